@@ -1,0 +1,222 @@
+#pragma once
+// The world: every scene, object, clock and subsystem of one run. Tests make a fresh one each.
+//
+// One frame (Step):
+//   1. pending OnStart hooks
+//   2. fixed physics steps owed by scaled time: OnPhysicsStep of all, then each system's FixedStep
+//      (simulation, trigger and collision hooks)
+//   3. input (systems' PollInput)
+//   4. OnUpdate (pending OnStarts first, for objects made during the physics steps)
+//   5. routines and delayed calls that are due
+//   6. OnLateUpdate
+//   7. rendering (systems' Render)
+//   8. end of frame: queued destruction, then end-of-frame actions (scene switches), then EndFrame
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Hooks.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeIndex.h"
+#include "engine/core/WorldSystem.h"
+#include "engine/routines/RoutineScheduler.h"
+
+namespace engine {
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Random& random() { return random_; }
+  RoutineScheduler& routines() { return routines_; }
+  Layers& layers() { return layers_; }
+  Tags& tags() { return tags_; }
+  const std::shared_ptr<ObjectRegistry>& registry() const { return registry_; }
+
+  // ---- scenes
+  Scene& activeScene() { return *active_; }
+  Scene& CreateScene(std::string name);
+  void SetActiveScene(Scene& scene) { active_ = &scene; }
+  // Unloads a scene at once: every object in it is destroyed with its hooks.
+  void UnloadScene(Scene& scene);
+  // Objects that survive scene loads live here.
+  Scene& persistentScene() { return *persistent_; }
+  const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
+  void DontDestroyOnLoad(SceneObject& object);
+
+  // ---- objects
+  // A new empty object, active, at the origin, under `parent` or as a root of the active scene.
+  SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
+  SceneObject& CreateObject(std::string name, Scene& scene);
+  // Takes effect at the end of the frame; handles read live until then.
+  void Destroy(Object& object);
+  void Destroy(SceneObject* object) {
+    if (object) Destroy(*object);
+  }
+  void DestroyImmediate(Object& object);
+
+  // While a batch is open, creation and enable hooks of new objects wait; closing the last batch
+  // runs them in creation order. Scene loading and template cloning use it so that every hook
+  // sees fully set fields and resolved references.
+  class ActivationBatch {
+   public:
+    explicit ActivationBatch(World& world) : world_(world) { ++world_.batchDepth_; }
+    ~ActivationBatch() { world_.CloseBatch(); }
+    ActivationBatch(const ActivationBatch&) = delete;
+    ActivationBatch& operator=(const ActivationBatch&) = delete;
+
+   private:
+    World& world_;
+  };
+
+  // ---- lookups
+  // Components of type T on active objects (all of them with includeInactive), in creation order.
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    std::vector<T*> found;
+    typeIndex_.ForEach(std::type_index(typeid(T)), &World::IsA<T>, [&](Component* c) {
+      if (includeInactive || c->gameObject().activeInHierarchy()) found.push_back(static_cast<T*>(c));
+    });
+    return found;
+  }
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) {
+    T* first = nullptr;
+    typeIndex_.ForEach(std::type_index(typeid(T)), &World::IsA<T>, [&](Component* c) {
+      if (!first && (includeInactive || c->gameObject().activeInHierarchy())) first = static_cast<T*>(c);
+    });
+    return first;
+  }
+  // First active object with the tag, in creation order.
+  SceneObject* FindWithTag(std::string_view tag) const;
+  std::vector<SceneObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  // An active object by name, or by path from a root ("/Race/Manager" or "Race/Manager").
+  SceneObject* Find(std::string_view nameOrPath) const;
+
+  // ---- systems
+  template <class T>
+  T& System() {
+    auto key = std::type_index(typeid(T));
+    auto found = systemsByType_.find(key);
+    if (found != systemsByType_.end()) return static_cast<T&>(*found->second);
+    auto created = std::make_unique<T>(*this);
+    T& ref = *created;
+    AddSystem(key, std::move(created));
+    return ref;
+  }
+  template <class T>
+  T* FindSystem() const {
+    auto found = systemsByType_.find(std::type_index(typeid(T)));
+    return found == systemsByType_.end() ? nullptr : static_cast<T*>(found->second);
+  }
+
+  // ---- the loop
+  void Step(float unscaledDeltaTime);
+  // Runs `action` after this frame's destruction; scene switches use it.
+  void AtEndOfFrame(std::function<void()> action) { endOfFrame_.push_back(std::move(action)); }
+  bool quitRequested() const { return quitRequested_; }
+  void RequestQuit() { quitRequested_ = true; }
+
+  // Runs `body` inside the error boundary: an exception becomes one error naming the component
+  // and what was running, and the caller goes on.
+  template <class Body>
+  void Guard(const Component* component, std::string_view what, Body&& body) {
+    try {
+      body();
+    } catch (const std::exception& e) {
+      ReportHookError(component, what, e.what());
+    } catch (...) {
+      ReportHookError(component, what, "unknown error");
+    }
+  }
+  void ReportHookError(const Component* component, std::string_view what, std::string_view error);
+
+  // Runs one hook of a behaviour inside the error boundary, if its type overrides it.
+  template <class Call>
+  void RunHook(Behaviour& behaviour, Hook hook, Call&& call) {
+    if (!Has(behaviour.hooks_, hook)) return;
+    Guard(&behaviour, HookName(hook), [&] { call(behaviour); });
+  }
+
+ private:
+  friend class SceneObject;
+  friend class Transform;
+  friend class Behaviour;
+
+  template <class T>
+  static bool IsA(Component* c) {
+    return dynamic_cast<T*>(c) != nullptr;
+  }
+
+  void Adopt(Object& object);
+  void AddSystem(std::type_index key, std::unique_ptr<WorldSystem> system);
+  void CloseBatch();
+
+  // Called by SceneObject as activation changes.
+  void ComponentAdded(Component& component);
+  void BecameActive(SceneObject& object);
+  void BecameInactive(SceneObject& object);
+  void EnableBehaviour(Behaviour& behaviour);   // runs OnCreate if due, OnEnable, queues OnStart
+  void DisableBehaviour(Behaviour& behaviour);  // runs OnDisable if it had been enabled
+  void QueueStart(Behaviour& behaviour);
+  void RunPendingStarts();
+  void TagChanged(SceneObject& object, const std::string& oldTag);
+
+  void DestroyObjectNow(SceneObject& object);
+  void DestroyComponentNow(Component& component);
+  void RunDestroyHooks(SceneObject& object);
+  void Forget(SceneObject& object);
+  void FlushDestroyQueue();
+
+  using HookList = std::vector<Behaviour*>;
+  void Dispatch(HookList& list, Hook hook, void (Behaviour::*method)());
+  void Compact(HookList& list);
+  HookList* ListFor(Hook hook);
+
+  std::shared_ptr<ObjectRegistry> registry_ = std::make_shared<ObjectRegistry>();
+  Time time_;
+  Random random_;
+  Layers layers_;
+  Tags tags_;
+  RoutineScheduler routines_{time_};
+  TypeIndex typeIndex_;
+
+  std::vector<std::unique_ptr<Scene>> scenes_;
+  Scene* active_ = nullptr;
+  Scene* persistent_ = nullptr;
+
+  HookList updateList_, lateUpdateList_, physicsList_;
+  int walking_ = 0;               // > 0 while a hook list is walked: removal only nulls entries
+  bool listsNeedCompaction_ = false;
+  std::vector<Ref<Behaviour>> startQueue_;
+  std::unordered_map<std::string, std::vector<SceneObject*>> byTag_;
+
+  int batchDepth_ = 0;
+  std::vector<Ref<SceneObject>> batched_;
+
+  std::vector<Ref<Object>> destroyQueue_;
+  std::vector<std::function<void()>> endOfFrame_;
+  bool quitRequested_ = false;
+
+  std::vector<std::unique_ptr<WorldSystem>> systems_;  // sorted by order()
+  std::unordered_map<std::type_index, WorldSystem*> systemsByType_;
+};
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#pragma once
+// Runs the routines and delayed calls of one world, once a frame after the update hooks.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/ObjectId.h"
+#include "engine/routines/Routine.h"
+
+namespace engine {
+
+class Behaviour;
+class Time;
+
+class RoutineScheduler {
+ public:
+  explicit RoutineScheduler(const Time& time) : time_(time) {}
+  ~RoutineScheduler();
+  RoutineScheduler(const RoutineScheduler&) = delete;
+  RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+  // Runs the routine at once up to its first wait; it is owned by `owner` from then on.
+  RoutineHandle Start(Behaviour& owner, Routine routine);
+  void Stop(RoutineHandle handle);
+  void StopAllOf(const Behaviour& owner);
+
+  void Invoke(Behaviour& owner, std::string_view operation, float delay, float interval);
+  void CancelInvoke(const Behaviour& owner, std::string_view operation);  // empty: all of them
+  bool IsInvoking(const Behaviour& owner, std::string_view operation) const;
+
+  // Resumes every routine whose wait is over, then fires the delayed calls that are due.
+  void Tick();
+
+  std::size_t runningCount() const { return running_.size(); }
+
+ private:
+  struct Running {
+    std::uint64_t id;
+    Behaviour* owner;
+    ObjectId ownerId;
+    std::vector<std::coroutine_handle<Routine::promise_type>> stack;  // innermost last
+    std::uint64_t readyFrame = 0;  // NextFrame and zero waits: not before this tick
+    double deadline = 0;           // Scaled / Realtime
+    bool finished = false;
+    bool resuming = false;
+  };
+  struct Invocation {
+    std::uint64_t id;
+    Behaviour* owner;
+    ObjectId ownerId;
+    std::string operation;
+    double due;
+    float interval;  // < 0: once
+    bool cancelled = false;
+  };
+
+  // Resumes the innermost frame and follows child routines and finished frames until the
+  // routine waits again or ends.
+  void Advance(Running& running);
+  bool Ready(const Running& running) const;
+  bool OwnerAlive(const Behaviour* owner, ObjectId id) const;
+  void Destroy(Running& running);
+
+  const Time& time_;
+  std::vector<std::unique_ptr<Running>> running_;
+  std::vector<std::unique_ptr<Running>> startedDuringTick_;
+  std::vector<Invocation> invocations_;
+  std::uint64_t nextId_ = 1;
+  std::uint64_t tick_ = 0;
+  bool ticking_ = false;
+};
+
+}  // namespace engine

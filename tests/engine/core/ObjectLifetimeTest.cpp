@@ -1,0 +1,163 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "Recorder.h"
+#include "WorldFixture.h"
+
+namespace engine::testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+class Counter : public Behaviour {
+ public:
+  int updates = 0;
+  void OnUpdate() override { ++updates; }
+};
+
+class Thrower : public Behaviour {
+ public:
+  void OnUpdate() override { throw std::runtime_error("boom"); }
+};
+
+class NullUser : public Behaviour {
+ public:
+  Ref<Transform> target;  // never set: a missing required reference
+  void OnUpdate() override { target->set_position({1, 2, 3}); }
+};
+
+class ObjectLifetimeTest : public WorldTest {};
+
+TEST_F(ObjectLifetimeTest, RefStaysLiveUntilEndOfFrameThenReadsNull) {
+  SceneObject& object = world.CreateObject("A");
+  Ref<SceneObject> ref(object);
+  Ref<Counter> component(object.AddComponent<Counter>());
+  world.Destroy(object);
+  EXPECT_TRUE(ref);
+  EXPECT_TRUE(component);
+  world.Step(kFrame);
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(component);
+  EXPECT_THROW(ref->name(), NullReferenceError);
+}
+
+TEST_F(ObjectLifetimeTest, DestroyImmediateAndReusedSlotsNeverRevive) {
+  SceneObject& first = world.CreateObject("A");
+  Ref<SceneObject> ref(first);
+  world.DestroyImmediate(first);
+  EXPECT_FALSE(ref);
+  SceneObject& second = world.CreateObject("B");  // may reuse the slot
+  EXPECT_FALSE(ref);
+  EXPECT_TRUE(Ref<SceneObject>(second));
+}
+
+TEST_F(ObjectLifetimeTest, RefOutlivingItsWorldReadsNull) {
+  Ref<SceneObject> ref;
+  {
+    World other;
+    ref = Ref<SceneObject>(other.CreateObject("A"));
+    EXPECT_TRUE(ref);
+  }
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(ObjectLifetimeTest, ExceptionInOneUpdateIsLoggedOnceAndOthersGoOn) {
+  LogCapture log;
+  SceneObject& bad = world.CreateObject("Bad");
+  bad.AddComponent<Thrower>();
+  SceneObject& good = world.CreateObject("Good");
+  Counter& counter = good.AddComponent<Counter>();
+  Frames(1);
+  EXPECT_EQ(counter.updates, 1);
+  ASSERT_EQ(log.Count(LogLevel::Error), 1);
+  const std::string& line = log.entries().front().text;
+  EXPECT_THAT(line, ::testing::HasSubstr("OnUpdate"));
+  EXPECT_THAT(line, ::testing::HasSubstr("/Bad"));
+  EXPECT_THAT(line, ::testing::HasSubstr("Thrower"));
+  EXPECT_THAT(line, ::testing::HasSubstr("boom"));
+}
+
+TEST_F(ObjectLifetimeTest, MissingReferenceIsALoggedErrorNotACrash) {
+  LogCapture log;
+  world.CreateObject("User").AddComponent<NullUser>();
+  Frames(2);
+  EXPECT_EQ(log.Count(LogLevel::Error), 2);  // once per frame it is used
+  EXPECT_TRUE(log.Contains("required reference"));
+}
+
+// Destroys its neighbour and creates a new object during the walk.
+class Disturber : public Behaviour {
+ public:
+  Ref<SceneObject> victim;
+  int made = 0;
+  void OnUpdate() override {
+    if (victim) world().DestroyImmediate(*victim);
+    world().CreateObject("Made" + std::to_string(made++)).AddComponent<Counter>();
+  }
+};
+
+TEST_F(ObjectLifetimeTest, CreatingAndDestroyingDuringTheWalkNeverDisturbsIt) {
+  SceneObject& a = world.CreateObject("A");
+  Disturber& disturber = a.AddComponent<Disturber>();
+  SceneObject& b = world.CreateObject("B");
+  b.AddComponent<Counter>();
+  SceneObject& c = world.CreateObject("C");
+  Counter& last = c.AddComponent<Counter>();
+  disturber.victim = Ref<SceneObject>(b);
+  Frames(3);
+  EXPECT_EQ(last.updates, 3);
+  EXPECT_EQ(world.Find("B"), nullptr);
+  // Objects made in frame 1 and 2 were updated in the frames after; the one made in frame 3 not yet.
+  EXPECT_EQ(world.Find("Made0")->GetComponent<Counter>()->updates, 2);
+  EXPECT_EQ(world.Find("Made2")->GetComponent<Counter>()->updates, 0);
+}
+
+TEST_F(ObjectLifetimeTest, LookupsByTypeTagAndName) {
+  SceneObject& a = world.CreateObject("A");
+  SceneObject& b = world.CreateObject("B");
+  SceneObject& hidden = world.CreateObject("Hidden");
+  Counter& ca = a.AddComponent<Counter>();
+  b.AddComponent<Thrower>();
+  Counter& cb = b.AddComponent<Counter>();
+  hidden.AddComponent<Counter>();
+  hidden.SetActive(false);
+  b.set_tag("Player");
+
+  EXPECT_THAT(world.FindObjectsOfType<Counter>(), ElementsAre(&ca, &cb));
+  EXPECT_EQ(world.FindObjectsOfType<Counter>(true).size(), 3u);
+  EXPECT_EQ(world.FindObjectsOfType<Behaviour>().size(), 3u);  // base types find derived ones
+  EXPECT_EQ(world.FindWithTag("Player"), &b);
+  EXPECT_EQ(world.Find("B"), &b);
+  EXPECT_EQ(world.Find("Hidden"), nullptr);
+
+  world.DestroyImmediate(ca);
+  EXPECT_THAT(world.FindObjectsOfType<Counter>(), ElementsAre(&cb));
+}
+
+TEST_F(ObjectLifetimeTest, SurviveLoadsSetKeepsRootsInThePersistentScene) {
+  SceneObject& keeper = world.CreateObject("Keeper");
+  world.CreateObject("Child", &keeper.transform());
+  world.CreateObject("Temporary");
+  world.DontDestroyOnLoad(keeper);
+  world.UnloadScene(world.activeScene());
+  EXPECT_NE(world.Find("/Keeper/Child"), nullptr);
+  EXPECT_EQ(world.Find("Temporary"), nullptr);
+  EXPECT_EQ(keeper.scene(), &world.persistentScene());
+}
+
+TEST_F(ObjectLifetimeTest, HierarchyPathsAndSiblingOrder) {
+  SceneObject& root = world.CreateObject("Root");
+  SceneObject& first = world.CreateObject("First", &root.transform());
+  SceneObject& second = world.CreateObject("Second", &root.transform());
+  world.CreateObject("Leaf", &second.transform());
+  EXPECT_EQ(root.Find("Second/Leaf")->Path(), "/Root/Second/Leaf");
+  EXPECT_EQ(&root.transform().GetChild(0), &first.transform());
+  second.transform().SetSiblingIndex(0);
+  EXPECT_EQ(&root.transform().GetChild(0), &second.transform());
+  EXPECT_EQ(root.Find("Missing"), nullptr);
+}
+
+}  // namespace
+}  // namespace engine::testing

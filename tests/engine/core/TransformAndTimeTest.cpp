@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "WorldFixture.h"
+#include "engine/math/Mathf.h"
+
+namespace engine::testing {
+namespace {
+
+void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+
+class TransformTest : public WorldTest {};
+
+TEST_F(TransformTest, ChildWorldPoseFollowsParentAndInverts) {
+  SceneObject& parent = world.CreateObject("P");
+  parent.transform().set_position({10, 0, 0});
+  parent.transform().set_rotation(Quaternion::Euler(0, 90, 0));
+  parent.transform().set_localScale({2, 2, 2});
+  SceneObject& child = world.CreateObject("C", &parent.transform());
+  child.transform().set_localPosition({0, 0, 1});
+
+  // Yaw 90 turns forward into right; the parent's scale doubles the offset.
+  ExpectNear(child.transform().position(), {12, 0, 0});
+  ExpectNear(child.transform().forward(), {1, 0, 0});
+  ExpectNear(parent.transform().InverseTransformPoint(child.transform().position()), {0, 0, 1});
+
+  parent.transform().set_position({0, 5, 0});  // moving the parent moves the child
+  ExpectNear(child.transform().position(), {2, 5, 0});
+}
+
+TEST_F(TransformTest, ReparentingKeepsWorldPoseWhenAsked) {
+  SceneObject& a = world.CreateObject("A");
+  a.transform().set_position({1, 2, 3});
+  SceneObject& b = world.CreateObject("B");
+  b.transform().set_position({5, 0, 0});
+  b.transform().set_rotation(Quaternion::Euler(0, 45, 0));
+  a.transform().SetParent(&b.transform());
+  ExpectNear(a.transform().position(), {1, 2, 3});
+  a.transform().SetParent(&b.transform(), false);  // no-op: already the parent
+  a.transform().SetParent(nullptr, false);
+  EXPECT_EQ(a.transform().parent(), nullptr);
+}
+
+TEST_F(TransformTest, LookAtFacesTheTarget) {
+  SceneObject& a = world.CreateObject("A");
+  a.transform().set_position({0, 0, 0});
+  a.transform().LookAt(Vector3{3, 0, 3});
+  ExpectNear(a.transform().forward(), Vector3{1, 0, 1}.normalized());
+  EXPECT_NEAR(a.transform().eulerAngles().y, 45.0f, 1e-3f);
+}
+
+TEST_F(TransformTest, PoseVersionChangesForDescendants) {
+  SceneObject& parent = world.CreateObject("P");
+  SceneObject& child = world.CreateObject("C", &parent.transform());
+  const auto before = child.transform().poseVersion();
+  parent.transform().set_position({1, 0, 0});
+  EXPECT_NE(child.transform().poseVersion(), before);
+}
+
+class Stepper : public Behaviour {
+ public:
+  int steps = 0;
+  void OnPhysicsStep() override { ++steps; }
+};
+
+class TimeTest : public WorldTest {};
+
+TEST_F(TimeTest, FixedStepsFollowScaledTimeAndStopAtScaleZero) {
+  Stepper& stepper = world.CreateObject("S").AddComponent<Stepper>();
+  Run(1.0f);
+  EXPECT_EQ(stepper.steps, 50);  // 0.02 s steps
+  world.time().set_timeScale(0);
+  Run(1.0f);
+  EXPECT_EQ(stepper.steps, 50);
+  EXPECT_NEAR(world.time().unscaledTime(), 2.0f, 1e-3f);
+  EXPECT_NEAR(world.time().time(), 1.0f, 1e-3f);
+}
+
+TEST_F(TimeTest, LongFrameIsCappedSoCatchUpStaysBounded) {
+  Stepper& stepper = world.CreateObject("S").AddComponent<Stepper>();
+  world.Step(5.0f);
+  EXPECT_LE(stepper.steps, 17);  // a third of a second at most
+}
+
+TEST(RandomTest, RangesAndSeeds) {
+  Random a(42), b(42);
+  bool sawTop = false;
+  for (int i = 0; i < 2000; ++i) {
+    const int n = a.Range(0, 4);
+    ASSERT_EQ(n, b.Range(0, 4));
+    ASSERT_GE(n, 0);
+    ASSERT_LT(n, 4);  // integer ranges exclude the top
+    const float f = a.Range(1.0f, 2.0f);
+    b.Range(1.0f, 2.0f);
+    ASSERT_GE(f, 1.0f);
+    ASSERT_LE(f, 2.0f);
+    sawTop |= n == 3;
+  }
+  EXPECT_TRUE(sawTop);
+  EXPECT_EQ(a.Range(5, 5), 5);
+}
+
+}  // namespace
+}  // namespace engine::testing
