@@ -16,6 +16,11 @@ endfunction()
 
 function(busgame_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  # GCC 12 reports impossible overlaps inside libstdc++'s string copies at -O2 (GCC bug 105329);
+  # the warning says nothing about our code there, so it stays a warning, never an error.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-error=restrict)
+  endif()
   if(BUSGAME_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

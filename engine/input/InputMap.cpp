@@ -1,0 +1,93 @@
+#include "engine/input/InputMap.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+std::optional<KeyCode> ReadKey(const nlohmann::json& entry, const char* field, bool& ok) {
+  if (!entry.contains(field)) return KeyCode::None;
+  const auto& value = entry.at(field);
+  if (!value.is_string()) {
+    ok = false;
+    return std::nullopt;
+  }
+  auto code = KeyCodeFromName(value.get<std::string>());
+  if (!code) ok = false;
+  return code;
+}
+
+std::optional<AxisBinding> ReadBinding(const nlohmann::json& entry, std::size_t index) {
+  auto fail = [index](std::string_view why) -> std::optional<AxisBinding> {
+    Log::Error("input map: axis entry {} skipped: {}", index, why);
+    return std::nullopt;
+  };
+  if (!entry.is_object()) return fail("not an object");
+  if (!entry.contains("name") || !entry.at("name").is_string()) return fail("no \"name\"");
+  AxisBinding binding;
+  binding.name = entry.at("name").get<std::string>();
+  const std::string type = entry.value("type", std::string("keys"));
+  // Keys ramp at 3 units/s; sticks and the mouse read through unscaled unless told otherwise.
+  if (type != "keys") binding.sensitivity = 1.0f;
+  try {
+    binding.gravity = entry.value("gravity", binding.gravity);
+    binding.sensitivity = entry.value("sensitivity", binding.sensitivity);
+    binding.dead = entry.value("dead", binding.dead);
+    binding.snap = entry.value("snap", binding.snap);
+    binding.invert = entry.value("invert", binding.invert);
+  } catch (const nlohmann::json::exception&) {
+    return fail("'" + binding.name + "' has a number or flag of the wrong kind");
+  }
+  if (type == "keys") {
+    binding.source = AxisSource::Keys;
+    bool ok = true;
+    binding.positive = ReadKey(entry, "positive", ok).value_or(KeyCode::None);
+    binding.negative = ReadKey(entry, "negative", ok).value_or(KeyCode::None);
+    binding.altPositive = ReadKey(entry, "altPositive", ok).value_or(KeyCode::None);
+    binding.altNegative = ReadKey(entry, "altNegative", ok).value_or(KeyCode::None);
+    if (!ok) return fail("'" + binding.name + "' names an unknown key");
+  } else if (type == "gamepad") {
+    binding.source = AxisSource::Gamepad;
+    auto axis = GamepadAxisSourceFromName(entry.value("axis", std::string()));
+    if (!axis) return fail("'" + binding.name + "' names an unknown gamepad axis");
+    binding.gamepadAxis = *axis;
+  } else if (type == "mouse") {
+    binding.source = AxisSource::Mouse;
+    const std::string axis = entry.value("axis", std::string());
+    if (axis == "X") binding.mouseAxis = MouseAxis::X;
+    else if (axis == "Y") binding.mouseAxis = MouseAxis::Y;
+    else if (axis == "ScrollWheel") binding.mouseAxis = MouseAxis::ScrollWheel;
+    else return fail("'" + binding.name + "' names an unknown mouse axis");
+  } else {
+    return fail("'" + binding.name + "' has unknown type '" + type + "'");
+  }
+  return binding;
+}
+
+}  // namespace
+
+bool InputMap::Has(std::string_view name) const {
+  for (const auto& binding : bindings)
+    if (binding.name == name) return true;
+  return false;
+}
+
+std::optional<InputMap> InputMap::FromJson(const nlohmann::json& section) {
+  if (!section.is_object() || !section.contains("axes") || !section.at("axes").is_array()) {
+    Log::Error("input map: the \"input\" section needs an \"axes\" list");
+    return std::nullopt;
+  }
+  InputMap map;
+  const auto& axes = section.at("axes");
+  for (std::size_t i = 0; i < axes.size(); ++i)
+    if (auto binding = ReadBinding(axes[i], i)) map.bindings.push_back(std::move(*binding));
+  return map;
+}
+
+InputMap InputMap::Default() {
+  return *FromJson(nlohmann::json::parse(DefaultJson()));
+}
+
+}  // namespace engine

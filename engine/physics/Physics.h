@@ -1,0 +1,29 @@
+#pragma once
+// Shorthands for the physics queries of a world.
+#include <optional>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RaycastHit.h"
+
+namespace engine::Physics {
+
+inline std::optional<RaycastHit> Raycast(World& world, const Vector3& origin, const Vector3& direction,
+                                         float maxDistance = kInfinity,
+                                         std::uint32_t layerMask = kDefaultRaycastLayers,
+                                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
+  return world.System<PhysicsWorld>().Raycast(origin, direction, maxDistance, layerMask, triggers);
+}
+
+inline std::optional<RaycastHit> Raycast(World& world, const Vector3& origin, const Vector3& direction,
+                                         const RaycastOptions& options) {
+  return world.System<PhysicsWorld>().Raycast(origin, direction, options);
+}
+
+inline std::vector<RaycastHit> RaycastAll(World& world, const Vector3& origin, const Vector3& direction,
+                                          const RaycastOptions& options = {}) {
+  return world.System<PhysicsWorld>().RaycastAll(origin, direction, options);
+}
+
+}  // namespace engine::Physics

@@ -1,0 +1,165 @@
+#pragma once
+// The physics system of a world (world.System<PhysicsWorld>()): one Bullet dynamics world, the
+// tables that map Bullet objects back to components, and the queries.
+//
+// Each fixed step:
+//   1. bodies and colliders added, removed, re-parented or resized since the last step are rebuilt;
+//      layer and collision-matrix changes are picked up
+//   2. poses that game code moved (Transform::poseVersion) are pushed into the simulation, and
+//      kinematic move targets are set
+//   3. wheel colliders apply their suspension and tyre forces
+//   4. Bullet steps exactly once by the step length
+//   5. simulated poses are written back to the transforms
+//   6. trigger enter/stay/exit and collision-entry hooks run, ordered by the colliders' ids
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "engine/assets/Mesh.h"  // Bounds
+#include "engine/core/Ref.h"
+#include "engine/core/WorldSystem.h"
+#include "engine/physics/ColliderShape.h"
+#include "engine/physics/RaycastHit.h"
+
+class btBroadphaseInterface;
+class btCollisionConfiguration;
+class btCollisionDispatcher;
+class btCollisionObject;
+class btCompoundShape;
+class btConstraintSolver;
+class btDiscreteDynamicsWorld;
+class btRigidBody;
+
+namespace engine {
+
+class Collider;
+class RigidBody;
+class SceneObject;
+class WheelCollider;
+class World;
+struct Collision;
+
+struct RaycastOptions {
+  float maxDistance = kInfinity;
+  std::uint32_t layerMask = kDefaultRaycastLayers;
+  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal;
+  // Colliders of this body (a car's own shell) are not hit.
+  const RigidBody* ignoreBody = nullptr;
+  // Colliders on this object and its children are not hit.
+  const SceneObject* ignoreObject = nullptr;
+};
+
+class PhysicsWorld final : public WorldSystem {
+ public:
+  explicit PhysicsWorld(World& world);
+  ~PhysicsWorld() override;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  void FixedStep(float step) override;
+  int order() const override { return -1000; }
+
+  Vector3 gravity() const { return gravity_; }
+  void set_gravity(const Vector3& value);
+  // Whether queries hit triggers when they are asked to follow the global setting.
+  bool queriesHitTriggers = true;
+  // Length of the step being simulated (or the last one).
+  float stepLength() const { return stepLength_; }
+  World& world() const { return world_; }
+
+  // ---- queries (they see the poses of the last step plus anything moved since)
+  std::optional<RaycastHit> Raycast(const Vector3& origin, const Vector3& direction,
+                                    float maxDistance = kInfinity,
+                                    std::uint32_t layerMask = kDefaultRaycastLayers,
+                                    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  std::optional<RaycastHit> Raycast(const Vector3& origin, const Vector3& direction,
+                                    const RaycastOptions& options);
+  // The same query against the simulation exactly as it stands, without first picking up moved
+  // transforms; for code that runs inside the step (wheels), where everything is already synced.
+  std::optional<RaycastHit> RaycastInStep(const Vector3& origin, const Vector3& direction,
+                                          const RaycastOptions& options);
+  // Every hit along the ray, nearest first.
+  std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
+                                     const RaycastOptions& options = {});
+
+  // ---- used by the components
+  void Register(Collider& collider);
+  void Unregister(Collider& collider);
+  void ShapeChanged(Collider& collider);
+  void Register(RigidBody& body);
+  void Unregister(RigidBody& body);
+  void BodyChanged(RigidBody& body);  // kinematic switch, centre of mass
+  void Register(WheelCollider& wheel);
+  void Unregister(WheelCollider& wheel);
+  // The simulated body of a component, after bringing the simulation up to date; null when the
+  // component is not simulated.
+  btRigidBody* BodyOf(const RigidBody& body);
+  Bounds BoundsOf(const Collider& collider);
+  // Brings the simulation in line with the scene: structure changes and moved transforms.
+  void Sync();
+
+  // The component behind a Bullet object; null for objects this world does not own.
+  Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
+  RigidBody* RigidBodyOf(const btCollisionObject* object) const;
+  btDiscreteDynamicsWorld& dynamics() { return *dynamics_; }
+
+ private:
+  struct ColliderSlot;
+  struct BodySlot;
+  class Dispatcher;
+  struct PairKey {
+    ObjectId a, b;  // ordered so that a < b
+    bool operator<(const PairKey& o) const;
+  };
+  struct TouchingPair {
+    Ref<Collider> a, b;
+  };
+
+  int NewColliderSlot();
+  void ReattachBelow(SceneObject& object);
+  int NewBodySlot();
+  void RebuildStructure();
+  void DetachCollider(int slot);
+  void AttachCollider(int slot);
+  void RebuildBody(int slot);
+  void RemoveBodyFromWorld(BodySlot& body);
+  void AddBodyToWorld(BodySlot& body);
+  void RefreshFilters();
+  void PushPoses(float step);
+  void PullPoses();
+  void DeliverContacts();
+  void DeliverTrigger(Collider& self, Collider& other, int kind);
+  void DeliverCollision(Collider& self, const Collision& collision);
+  bool ShouldCollide(const btCollisionObject* a, const btCollisionObject* b) const;
+  btTransform BodyFrame(const BodySlot& body) const;
+  btTransform ColliderPose(const ColliderSlot& slot) const;
+  int ColliderSlotOf(const btCollisionObject* object, int childIndex) const;
+  int BodySlotOf(const btCollisionObject* object) const;
+  std::vector<RaycastHit> CastRay(const Vector3& origin, const Vector3& direction,
+                                  const RaycastOptions& options, bool all, bool sync);
+
+  World& world_;
+  Vector3 gravity_{0.0f, -9.81f, 0.0f};
+  float stepLength_ = 0.02f;
+
+  std::unique_ptr<btCollisionConfiguration> configuration_;
+  std::unique_ptr<Dispatcher> dispatcher_;
+  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<btConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+
+  std::vector<std::unique_ptr<ColliderSlot>> colliders_;
+  std::vector<int> freeColliderSlots_;
+  std::vector<std::unique_ptr<BodySlot>> bodies_;
+  std::vector<int> freeBodySlots_;
+  std::vector<Ref<WheelCollider>> wheels_;
+  bool structureDirty_ = false;
+
+  std::map<PairKey, TouchingPair> triggerPairs_;
+  std::map<PairKey, TouchingPair> collisionPairs_;
+};
+
+}  // namespace engine

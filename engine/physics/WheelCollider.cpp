@@ -1,0 +1,262 @@
+#include "engine/physics/WheelCollider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kTwoPi = 6.28318530718f;
+// Below this ground speed slips are measured against it instead, so that a wheel at rest does
+// not divide by zero and a tiny creep does not read as a full slide.
+constexpr float kSlipReferenceSpeed = 1.0f;
+// Up to this speed a tyre holds like static friction: it cancels sliding up to its peak grip,
+// which is what keeps a braked car parked on a slope and a car at rest from creeping.
+constexpr float kStaticGripSpeed = 2.0f;
+// The bump stop beyond full compression: this many times the spring rate.
+constexpr float kBumpStopFactor = 10.0f;
+
+float Sign(float v) { return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f); }
+
+}  // namespace
+
+float WheelCollider::rpm() const { return angularVelocity_ * 60.0f / kTwoPi; }
+
+bool WheelCollider::GetGroundHit(WheelHit& hit) const {
+  if (!grounded_) {
+    hit = WheelHit{};
+    return false;
+  }
+  hit = hit_;
+  hit.collider = hitCollider_.get();
+  return true;
+}
+
+RigidBody* WheelCollider::attachedRigidbody() const { return gameObject().GetComponentInParent<RigidBody>(); }
+
+void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {
+  const Transform& t = transform();
+  const Vector3 mount = t.TransformPoint(center);
+  const float extension = suspensionDistance - std::clamp(compression_, 0.0f, suspensionDistance);
+  position = mount - t.up() * extension;
+  rotation = t.rotation() * Quaternion::AngleAxis(steerAngle, Vector3::up()) *
+             Quaternion::AngleAxis(spinDegrees_, Vector3::right());
+}
+
+void WheelCollider::OnEnable() { world().System<PhysicsWorld>().Register(*this); }
+
+void WheelCollider::OnDisable() {
+  if (auto* physics = world().FindSystem<PhysicsWorld>()) physics->Unregister(*this);
+  grounded_ = false;
+}
+
+// Splits the body's weight over its wheels so that, at rest, the loads balance about the centre
+// of mass: the smallest set of masses whose sum is the body's mass and whose moments about the
+// centre of mass cancel (a least-norm solution; negative shares are dropped).
+void WheelCollider::UpdateSprungMass(RigidBody& body) {
+  std::vector<WheelCollider*> wheels;
+  for (WheelCollider* w : body.gameObject().GetComponentsInChildren<WheelCollider>())
+    if (w->attachedRigidbody() == &body) wheels.push_back(w);
+  const std::size_t n = wheels.size();
+  if (n == 0) return;
+  const Transform& bt = body.transform();
+  const Vector3 com = body.centerOfMass();
+  std::vector<float> x(n), z(n), m(n, body.mass / static_cast<float>(n));
+  for (std::size_t i = 0; i < n; ++i) {
+    const Vector3 local = bt.InverseTransformPoint(wheels[i]->transform().TransformPoint(wheels[i]->center)) - com;
+    x[i] = local.x;
+    z[i] = local.z;
+  }
+  // Normal equations (A A^T) y = b with A rows [1], [x], [z]; m = A^T y.
+  double s = static_cast<double>(n), sx = 0, sz = 0, sxx = 0, szz = 0, sxz = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    sx += x[i];
+    sz += z[i];
+    sxx += x[i] * x[i];
+    szz += z[i] * z[i];
+    sxz += x[i] * z[i];
+  }
+  const double M = body.mass;
+  const double det3 = s * (sxx * szz - sxz * sxz) - sx * (sx * szz - sxz * sz) + sz * (sx * sxz - sxx * sz);
+  bool solved = false;
+  if (std::abs(det3) > 1e-9) {
+    // y = (AA^T)^-1 (M, 0, 0): the first column of the inverse times M.
+    const double y0 = (sxx * szz - sxz * sxz) / det3 * M;
+    const double y1 = -(sx * szz - sz * sxz) / det3 * M;
+    const double y2 = (sx * sxz - sz * sxx) / det3 * M;
+    for (std::size_t i = 0; i < n; ++i) m[i] = static_cast<float>(y0 + y1 * x[i] + y2 * z[i]);
+    solved = true;
+  } else {
+    // Wheels in a line (a bike): balance along the line only.
+    const bool alongZ = szz - sz * sz / s >= sxx - sx * sx / s;
+    const double sa = alongZ ? sz : sx, saa = alongZ ? szz : sxx;
+    const double det2 = s * saa - sa * sa;
+    if (std::abs(det2) > 1e-9) {
+      const double y0 = saa / det2 * M, y1 = -sa / det2 * M;
+      for (std::size_t i = 0; i < n; ++i) m[i] = static_cast<float>(y0 + y1 * (alongZ ? z[i] : x[i]));
+      solved = true;
+    }
+  }
+  if (solved) {
+    float total = 0;
+    for (float& v : m) total += (v = std::max(v, 0.0f));
+    if (total > 0)
+      for (float& v : m) v *= body.mass / total;
+  }
+  for (std::size_t i = 0; i < n; ++i) wheels[i]->sprungMass_ = m[i];
+}
+
+void WheelCollider::SimulateStep(float h) {
+  RigidBody* body = attachedRigidbody();
+  if (!body || !body->isActiveAndEnabled() || h <= 0.0f) {
+    grounded_ = false;
+    return;
+  }
+  PhysicsWorld& physics = world().System<PhysicsWorld>();
+  UpdateSprungMass(*body);
+
+  const Transform& t = transform();
+  const Vector3 up = t.up();
+  const Vector3 mount = t.TransformPoint(center);
+  const float inertia = std::max(0.5f * mass * radius * radius, 1e-4f);
+
+  RaycastOptions ray;
+  ray.maxDistance = suspensionDistance + radius;
+  ray.layerMask = world().layers().CollisionMask(body->gameObject().layer());
+  ray.triggers = QueryTriggerInteraction::Ignore;
+  ray.ignoreBody = body;
+  const auto ground = physics.RaycastInStep(mount, -up, ray);
+
+  // Free spin from the motor and bearing drag; the brake and the road come below.
+  float omega = angularVelocity_ + h * (motorTorque - wheelDampingRate * angularVelocity_) / inertia;
+  const float brakeStep = h * std::max(0.0f, brakeTorque) / inertia;
+
+  if (!ground) {
+    grounded_ = false;
+    compression_ = 0.0f;
+    hitCollider_ = nullptr;
+    omega = std::abs(omega) <= brakeStep ? 0.0f : omega - Sign(omega) * brakeStep;
+    angularVelocity_ = omega;
+    spinDegrees_ = Mathf::Repeat(spinDegrees_ + omega * h * 57.2957795f, 360.0f);
+    return;
+  }
+
+  // A parked body sleeps until something drives it; its wheels keep their last contact.
+  const bool inputsChanged = brakeTorque != lastBrakeTorque_ || steerAngle != lastSteerAngle_;
+  lastBrakeTorque_ = brakeTorque;
+  lastSteerAngle_ = steerAngle;
+  if (body->IsSleeping()) {
+    if (motorTorque == 0.0f && !inputsChanged) {
+      grounded_ = true;
+      hitCollider_ = ground->collider;
+      angularVelocity_ = 0.0f;
+      return;
+    }
+    body->WakeUp();
+  }
+
+  // ---- suspension
+  grounded_ = true;
+  compression_ = suspensionDistance + radius - ground->distance;
+  const Vector3 contact = ground->point;
+  const Vector3 pointVelocity = body->GetPointVelocity(contact);
+  Vector3 groundVelocity = Vector3::zero();
+  if (ground->rigidbody) groundVelocity = ground->rigidbody->GetPointVelocity(contact);
+  const Vector3 slideVelocity = pointVelocity - groundVelocity;
+  const float compressionSpeed = -Vector3::Dot(slideVelocity, up);
+
+  const float gravityAlongUp = std::max(0.0f, -Vector3::Dot(physics.gravity(), up));
+  const float restCompression = (1.0f - std::clamp(suspensionSpring.targetPosition, 0.0f, 1.0f)) * suspensionDistance;
+  // The sprung weight is carried at the target position; the spring and damper act about it.
+  float load = sprungMass_ * gravityAlongUp + suspensionSpring.spring * (compression_ - restCompression) +
+               suspensionSpring.damper * compressionSpeed;
+  if (compression_ > suspensionDistance)
+    load += kBumpStopFactor * suspensionSpring.spring * (compression_ - suspensionDistance) +
+            suspensionSpring.damper * std::max(0.0f, compressionSpeed);
+  load = std::max(0.0f, load);
+
+  // ---- tyre
+  const Vector3 normal = ground->normal;
+  const Vector3 heading = Quaternion::AngleAxis(steerAngle, up) * t.forward();
+  Vector3 forward = Vector3::ProjectOnPlane(heading, normal);
+  if (forward.sqrMagnitude() < 1e-8f) forward = Vector3::ProjectOnPlane(t.forward(), normal);
+  forward = forward.normalized();
+  const Vector3 sideways = Vector3::Cross(normal, forward).normalized();
+  const float vLong = Vector3::Dot(slideVelocity, forward);
+  const float vLat = Vector3::Dot(slideVelocity, sideways);
+  const float speed = std::sqrt(vLong * vLong + vLat * vLat);
+  const float massShare = std::max(sprungMass_, 1e-3f);
+  const float lowSpeed = std::clamp(1.0f - speed / kStaticGripSpeed, 0.0f, 1.0f);
+  const float reference = std::max(std::abs(vLong), kSlipReferenceSpeed);
+
+  // Sideways: cancel the slide within the step, up to the grip the slip angle allows.
+  const float slipAngle = std::atan2(vLat, reference);
+  const float sideGrip = std::max(sidewaysFriction.Evaluate(slipAngle), sidewaysFriction.extremumValue * lowSpeed) *
+                         sidewaysFriction.stiffness * load;
+  float lateralForce = -vLat * massShare / h;
+  lateralForce = std::clamp(lateralForce, -sideGrip, sideGrip);
+
+  // Forward: first see whether the brake can hold the wheel still against the road.
+  float longitudinalForce = 0.0f;
+  const float lockForce = -vLong * massShare / h;
+  auto forwardGrip = [&](float slip) {
+    return std::max(forwardFriction.Evaluate(slip), forwardFriction.extremumValue * lowSpeed) *
+           forwardFriction.stiffness * load;
+  };
+  const float lockedGrip = forwardGrip(vLong / reference);
+  const float heldForce = std::clamp(lockForce, -lockedGrip, lockedGrip);
+  const float holdTorque = std::abs(omega * inertia / h - heldForce * radius);
+  if (brakeTorque > 0.0f && holdTorque <= brakeTorque) {
+    omega = 0.0f;
+    longitudinalForce = heldForce;
+  } else {
+    omega = std::abs(omega) <= brakeStep ? 0.0f : omega - Sign(omega) * brakeStep;
+    const float slipSpeed = omega * radius - vLong;
+    // The force that would bring rim and road to the same speed within the step, shared between
+    // the wheel's inertia and the body's.
+    const float matchForce = slipSpeed / (h * (1.0f / massShare + radius * radius / inertia));
+    const float grip = forwardGrip(slipSpeed / reference);
+    longitudinalForce = std::clamp(matchForce, -grip, grip);
+    omega -= h * longitudinalForce * radius / inertia;
+  }
+
+  // The tyre cannot give more than its peak grip in all directions together.
+  const float peak = std::max(forwardFriction.extremumValue * forwardFriction.stiffness,
+                              sidewaysFriction.extremumValue * sidewaysFriction.stiffness) * load;
+  const float combined = std::sqrt(longitudinalForce * longitudinalForce + lateralForce * lateralForce);
+  if (combined > peak && combined > 0.0f) {
+    longitudinalForce *= peak / combined;
+    lateralForce *= peak / combined;
+  }
+
+  const Vector3 force = up * load + forward * longitudinalForce + sideways * lateralForce;
+  if (btRigidBody* simulated = body->body())
+    simulated->applyForce(ToBt(force), ToBt(contact) - simulated->getWorldTransform().getOrigin());
+  if (ground->rigidbody && !ground->rigidbody->isKinematic()) ground->rigidbody->AddForceAtPosition(-force, contact);
+
+  angularVelocity_ = omega;
+  spinDegrees_ = Mathf::Repeat(spinDegrees_ + omega * h * 57.2957795f, 360.0f);
+
+  hit_.point = contact;
+  hit_.normal = normal;
+  hit_.forwardDir = forward;
+  hit_.sidewaysDir = sideways;
+  hit_.force = load;
+  hit_.forwardSlip = (omega * radius - vLong) / reference;
+  hit_.sidewaysSlip = slipAngle;
+  hitCollider_ = ground->collider;
+}
+
+}  // namespace engine

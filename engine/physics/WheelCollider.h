@@ -1,0 +1,82 @@
+#pragma once
+// A wheel for a vehicle body: a suspension ray down from the mount, a spring and damper that
+// carry the body, and a slip-based tyre model that turns motor, brake and steering into forces
+// at the contact patch. The wheel's own spin is integrated from motor, brake and road torque.
+// The model is described in docs/physics.md.
+//
+// The mount is `center` in this object's local space; the wheel hangs below it along this
+// object's down axis, from fully compressed (wheel centre at the mount) to fully extended
+// (`suspensionDistance` below). The body is the nearest RigidBody on this object or its parents.
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/WheelFrictionCurve.h"
+
+namespace engine {
+
+class Collider;
+class RigidBody;
+
+struct WheelHit {
+  Vector3 point;
+  Vector3 normal;
+  Vector3 forwardDir;   // along the ground, where the wheel rolls
+  Vector3 sidewaysDir;  // along the ground, to the wheel's right
+  float force = 0.0f;   // suspension load, newtons
+  // (rim speed - ground speed) / max(|ground speed|, 1 m/s): positive when the wheel spins
+  // faster than the road passes (driving), negative when it turns slower (braking).
+  float forwardSlip = 0.0f;
+  // Slip angle in radians, positive when the contact slides to the right.
+  float sidewaysSlip = 0.0f;
+  Collider* collider = nullptr;  // valid until the next step
+};
+
+class WheelCollider final : public Behaviour {
+ public:
+  float radius = 0.5f;
+  float suspensionDistance = 0.3f;
+  JointSpring suspensionSpring;
+  float mass = 20.0f;
+  // Torque per radian per second that slows a free-spinning wheel (bearings, rolling loss).
+  float wheelDampingRate = 0.25f;
+  WheelFrictionCurve forwardFriction = WheelFrictionCurve::DefaultForward();
+  WheelFrictionCurve sidewaysFriction = WheelFrictionCurve::DefaultSideways();
+  float motorTorque = 0.0f;  // newton metres, positive drives forward
+  float brakeTorque = 0.0f;  // newton metres, always opposes the spin
+  float steerAngle = 0.0f;   // degrees about the wheel's up axis, positive to the right
+  Vector3 center{0, 0, 0};
+
+  // Revolutions per minute, negative when rolling backwards.
+  float rpm() const;
+  bool isGrounded() const { return grounded_; }
+  // False (and `hit` cleared) while the wheel is in the air.
+  bool GetGroundHit(WheelHit& hit) const;
+  // Where the wheel's centre is and how it is turned (steer and spin), for the wheel mesh.
+  void GetWorldPose(Vector3& position, Quaternion& rotation) const;
+  RigidBody* attachedRigidbody() const;
+  // Share of the body's weight this wheel carries at rest, kilograms.
+  float sprungMass() const { return sprungMass_; }
+  // Current compression of the suspension in metres (0 = fully extended).
+  float compression() const { return compression_; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // Called by the physics world each fixed step, before the simulation.
+  void SimulateStep(float step);
+
+ private:
+  void UpdateSprungMass(RigidBody& body);
+  float angularVelocity_ = 0.0f;  // radians per second about the axle
+  float spinDegrees_ = 0.0f;
+  bool grounded_ = false;
+  float compression_ = 0.0f;
+  float sprungMass_ = 0.0f;
+  float lastBrakeTorque_ = 0.0f;  // a change of brake or steering wakes a parked body
+  float lastSteerAngle_ = 0.0f;
+  WheelHit hit_;
+  Ref<Collider> hitCollider_;
+};
+
+}  // namespace engine

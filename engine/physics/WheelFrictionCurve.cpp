@@ -1,0 +1,22 @@
+#include "engine/physics/WheelFrictionCurve.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+float WheelFrictionCurve::Evaluate(float slip) const {
+  const float s = std::abs(slip);
+  if (extremumSlip <= 0.0f) return asymptoteValue;
+  if (s <= extremumSlip) {
+    // Steepest at zero slip and flat at the peak, so grip builds at once and tops out smoothly.
+    const float t = s / extremumSlip;
+    return extremumValue * t * (2.0f - t);
+  }
+  if (s >= asymptoteSlip || asymptoteSlip <= extremumSlip) return asymptoteValue;
+  const float t = (s - extremumSlip) / (asymptoteSlip - extremumSlip);
+  const float smooth = t * t * (3.0f - 2.0f * t);
+  return extremumValue + (asymptoteValue - extremumValue) * smooth;
+}
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+// What one quality level costs and buys. Levels 0..5 run from "Very Low" to "Ultra"; the game
+// reads the level names from project.json and hands the renderer the settings of the chosen one.
+#include <string>
+
+namespace engine {
+
+struct QualitySettings {
+  std::string name = "High";
+  bool shadows = true;
+  int shadowResolution = 2048;  // square shadow map side in texels
+  float shadowDistance = 60.0f;  // metres from the camera that get shadows
+  int shadowFilterTaps = 9;      // PCF samples: 1 = hard edge (hardware 2x2), 9, 16 = softest
+  int msaaSamples = 2;           // 0 or 1 = none
+  float renderScale = 1.0f;      // 3D resolution relative to the window
+  bool reflections = true;       // planar reflections render at all
+  int pixelLightCount = 2;       // point lights lit per pixel (the sun always is)
+  float lodBias = 1.0f;          // multiplies the draw distance of small objects
+
+  static constexpr int kLevelCount = 6;
+  // The built-in table; out-of-range levels clamp.
+  static QualitySettings Level(int level);
+};
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+// Text standing in the world (speed and gear read-outs, labels), in the object's local xy plane
+// and readable from the -z side, drawn from the renderer's font atlas with the "Text" shader.
+// One line of height characterSize * fontSize / 10 metres (fontSize 0 counts as 10).
+#include <memory>
+#include <string>
+
+#include "engine/render/Renderable.h"
+
+namespace engine {
+
+enum class TextAnchor {
+  UpperLeft, UpperCenter, UpperRight,
+  MiddleLeft, MiddleCenter, MiddleRight,
+  LowerLeft, LowerCenter, LowerRight
+};
+enum class TextAlignment { Left, Center, Right };
+
+class TextMesh : public Renderable {
+ public:
+  TextMesh();
+
+  std::string text;
+  int fontSize = 0;
+  float characterSize = 1.0f;
+  float lineSpacing = 1.0f;
+  TextAnchor anchor = TextAnchor::MiddleCenter;
+  TextAlignment alignment = TextAlignment::Center;
+  Color color = Color::white();
+
+  const Mesh* DrawMesh() const override;
+  // The local box of the laid-out text (for tests and layout).
+  Bounds localBounds() const;
+
+ private:
+  void Rebuild() const;
+
+  std::shared_ptr<Mesh> mesh_;
+  std::shared_ptr<Material> material_;
+  // What the mesh was built from; any change rebuilds it on the next draw.
+  mutable std::string builtText_;
+  mutable int builtFontSize_ = -1;
+  mutable float builtCharacterSize_ = 0, builtLineSpacing_ = 0;
+  mutable TextAnchor builtAnchor_ = TextAnchor::MiddleCenter;
+  mutable TextAlignment builtAlignment_ = TextAlignment::Center;
+  mutable Color builtColor_;
+};
+
+}  // namespace engine

@@ -1,0 +1,521 @@
+#include "engine/render/gl/GlBackend.h"
+
+#include <SDL.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/render/RenderTexture.h"
+
+namespace engine {
+namespace {
+
+constexpr int kSweepInterval = 120;  // frames between frees of GPU copies of dead assets
+
+void Vec3(GLint location, const Vector3& v) { glUniform3f(location, v.x, v.y, v.z); }
+void Rgb(GLint location, const Color& c, float scale = 1.0f) {
+  glUniform3f(location, c.r * scale, c.g * scale, c.b * scale);
+}
+
+}  // namespace
+
+GlBackend::GlBackend() { instanceData_.reserve(16 * 4096); }
+
+GlBackend::~GlBackend() {
+  // A window closed before the world took the context and every object in it along.
+  if (!SDL_GL_GetCurrentContext()) {
+    meshes_.Abandon();
+    textures_.Abandon();
+    sky_.Abandon();
+    depth_.Abandon();
+    for (auto& [name, surface] : surfaces_)
+      if (surface) surface->program.Abandon();
+    return;
+  }
+  FreeTarget(scene_);
+  FreeTarget(resolved_);
+  FreeTarget(lastFrame_);
+  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+  if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+  if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
+  if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+}
+
+bool GlBackend::Initialise() {
+  if (!sky_.Build("Sky", gl::SkyVertexSource(), gl::SkyFragmentSource())) return false;
+  if (!depth_.Build("ShadowDepth", gl::DepthVertexSource(), gl::DepthFragmentSource())) return false;
+  if (!SurfaceFor("Standard")) return false;
+  glGenVertexArrays(1, &emptyVao_);
+  glGenBuffers(1, &instanceVbo_);
+  return true;
+}
+
+GlBackend::Surface* GlBackend::SurfaceFor(const std::string& shader) {
+  auto found = surfaces_.find(shader);
+  if (found != surfaces_.end()) return found->second.get();
+  bool known = true;
+  const gl::ShaderVariant variant = gl::VariantFor(shader, known);
+  // Once per unknown name: the surface is cached under it.
+  if (!known) Log::Warning("shader '{}' is not built in; drawing it as 'Standard'", shader);
+  auto surface = std::make_unique<Surface>();
+  surface->variant = variant;
+  const std::string vs = gl::SurfaceVertexSource(variant), fs = gl::SurfaceFragmentSource(variant);
+  if (!surface->program.Build(shader, vs.c_str(), fs.c_str())) {
+    surfaces_.emplace(shader, nullptr);
+    return nullptr;
+  }
+  auto& p = surface->program;
+  Surface& s = *surface;
+  s.viewProj = p.Uniform("uViewProj");
+  s.view = p.Uniform("uView");
+  s.mainST = p.Uniform("uMainST");
+  s.shadowMatrix = p.Uniform("uShadowMatrix");
+  s.normalBias = p.Uniform("uNormalBias");
+  s.color = p.Uniform("uColor");
+  s.mainTex = p.Uniform("uMainTex");
+  s.camPos = p.Uniform("uCamPos");
+  s.fogColor = p.Uniform("uFogColor");
+  s.fogDensity = p.Uniform("uFogDensity");
+  s.fogStart = p.Uniform("uFogStart");
+  s.sunDir = p.Uniform("uSunDir");
+  s.sunColor = p.Uniform("uSunColor");
+  s.ambSky = p.Uniform("uAmbSky");
+  s.ambGround = p.Uniform("uAmbGround");
+  s.shadowMap = p.Uniform("uShadowMap");
+  s.shadowOn = p.Uniform("uShadowOn");
+  s.shadowStrength = p.Uniform("uShadowStrength");
+  s.shadowTaps = p.Uniform("uShadowTaps");
+  s.shadowTexel = p.Uniform("uShadowTexel");
+  s.pointCount = p.Uniform("uPointCount");
+  s.pointPos = p.Uniform("uPointPos");
+  s.pointColor = p.Uniform("uPointColor");
+  s.reflTex = p.Uniform("uReflTex");
+  s.viewport = p.Uniform("uViewport");
+  s.reflectivity = p.Uniform("uReflectivity");
+  glUseProgram(p.id());
+  glUniform1i(s.mainTex, 0);
+  glUniform1i(s.shadowMap, 1);
+  glUniform1i(s.reflTex, 2);
+  Surface* raw = surface.get();
+  surfaces_.emplace(shader, std::move(surface));
+  return raw;
+}
+
+// ---- targets
+
+void GlBackend::FreeTarget(Target& t) {
+  if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+  if (t.colorIsTexture && t.color) glDeleteTextures(1, &t.color);
+  if (!t.colorIsTexture && t.color) glDeleteRenderbuffers(1, &t.color);
+  if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+  t = {};
+}
+
+void GlBackend::EnsureTarget(Target& t, int width, int height, int samples, bool colorTexture) {
+  if (t.fbo && t.width == width && t.height == height && t.samples == samples) return;
+  FreeTarget(t);
+  t.width = width;
+  t.height = height;
+  t.samples = samples;
+  t.colorIsTexture = colorTexture;
+  glGenFramebuffers(1, &t.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  if (colorTexture) {
+    glGenTextures(1, &t.color);
+    glBindTexture(GL_TEXTURE_2D, t.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+  } else {
+    glGenRenderbuffers(1, &t.color);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+  }
+  glGenRenderbuffers(1, &t.depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+  if (samples > 1)
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+  else
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    Log::Error("frame target {}x{} with {} samples is not drawable", width, height, samples);
+}
+
+// ---- frame
+
+void GlBackend::BeginFrame(int width, int height, const QualitySettings& quality) {
+  screenWidth_ = std::max(width, 1);
+  screenHeight_ = std::max(height, 1);
+  quality_ = quality;
+  drawCalls_ = 0;
+  if (++frame_ % kSweepInterval == 0) {
+    meshes_.Sweep();
+    textures_.Sweep();
+  }
+  const float scale = std::clamp(quality.renderScale, 0.25f, 2.0f);
+  const int w = std::max(1, static_cast<int>(std::lround(screenWidth_ * scale)));
+  const int h = std::max(1, static_cast<int>(std::lround(screenHeight_ * scale)));
+  const int samples = quality.msaaSamples > 1 ? quality.msaaSamples : 0;
+  EnsureTarget(scene_, w, h, samples, samples == 0);
+  if (samples > 0)
+    EnsureTarget(resolved_, w, h, 0, true);
+  else
+    FreeTarget(resolved_);
+  glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, w, h);
+  glClearColor(0, 0, 0, 1);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlBackend::UploadInstances(std::span<const DrawItem> a, std::span<const DrawItem> b) {
+  instanceData_.clear();
+  for (auto list : {a, b})
+    for (const DrawItem& item : list) instanceData_.insert(instanceData_.end(), item.model.m, item.model.m + 16);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  const std::size_t bytes = instanceData_.size() * sizeof(float);
+  if (bytes > instanceCapacity_) {
+    instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+  } else {
+    // Orphan the old store so the driver need not wait for draws still reading it.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+  }
+  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceData_.data());
+}
+
+void GlBackend::BindInstances(std::size_t first) {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  const std::size_t base = first * 16 * sizeof(float);
+  for (GLuint k = 0; k < 4; ++k)
+    glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, 16 * sizeof(float),
+                          reinterpret_cast<void*>(base + k * 4 * sizeof(float)));
+}
+
+void GlBackend::RenderShadowMap(const Matrix4x4& lightViewProjection, std::span<const DrawItem> casters) {
+  const int size = std::clamp(quality_.shadowResolution, 256, 8192);
+  if (size != shadowSize_) {
+    if (!shadowTexture_) glGenTextures(1, &shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    shadowSize_ = size;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, size, size);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
+  glUseProgram(depth_.id());
+  glUniformMatrix4fv(depth_.Uniform("uViewProj"), 1, GL_FALSE, lightViewProjection.data());
+  UploadInstances(casters, {});
+  for (std::size_t i = 0; i < casters.size();) {
+    std::size_t j = i + 1;
+    while (j < casters.size() && casters[j].mesh == casters[i].mesh && casters[j].subMesh == casters[i].subMesh) ++j;
+    gl::GlMesh& gpu = meshes_.Get(*casters[i].mesh);
+    if (casters[i].subMesh < gpu.subMeshes.size() && gpu.subMeshes[casters[i].subMesh].count > 0) {
+      glBindVertexArray(gpu.vao);
+      BindInstances(i);
+      const auto& range = gpu.subMeshes[casters[i].subMesh];
+      glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,
+                              reinterpret_cast<void*>(static_cast<std::size_t>(range.first) * 4),
+                              static_cast<GLsizei>(j - i));
+      ++drawCalls_;
+    }
+    i = j;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindVertexArray(0);
+}
+
+void GlBackend::RenderView(const ViewData& view, const LightData& lights, const Environment& environment,
+                           std::span<const DrawItem> opaque, std::span<const DrawItem> transparent) {
+  view_ = &view;
+  lights_ = &lights;
+  environment_ = &environment;
+  ++viewSerial_;
+  viewProjection_ = view.projection * view.view;
+
+  int width = scene_.width, height = scene_.height;
+  currentTargetTexture_ = 0;
+  if (view.target) {
+    gl::GlTexture& target = textures_.Target(*view.target);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    width = target.width;
+    height = target.height;
+    currentTargetTexture_ = target.texture;
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+  }
+  const int x = static_cast<int>(std::lround(view.viewport.x * width));
+  const int y = static_cast<int>(std::lround(view.viewport.y * height));
+  const int w = std::max(1, static_cast<int>(std::lround(view.viewport.width * width)));
+  const int h = std::max(1, static_cast<int>(std::lround(view.viewport.height * height)));
+  viewportPixels_[0] = static_cast<float>(x);
+  viewportPixels_[1] = static_cast<float>(y);
+  viewportPixels_[2] = static_cast<float>(w);
+  viewportPixels_[3] = static_cast<float>(h);
+  glViewport(x, y, w, h);
+  glScissor(x, y, w, h);
+  glEnable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  switch (view.clearFlags) {
+    case CameraClearFlags::Skybox:
+      glClearColor(environment.fogColor.r, environment.fogColor.g, environment.fogColor.b, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClearFlags::SolidColor:
+      glClearColor(view.background.r, view.background.g, view.background.b, view.background.a);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClearFlags::Depth:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClearFlags::Nothing:
+      break;
+  }
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  // Clockwise front faces; a mirrored view turns them around.
+  glFrontFace(view.invertCulling ? GL_CCW : GL_CW);
+  glDisable(GL_BLEND);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_ ? shadowTexture_ : 0);
+  UploadInstances(opaque, transparent);
+  DrawList(opaque, 0);
+  if (view.clearFlags == CameraClearFlags::Skybox) DrawSky();
+  DrawList(transparent, opaque.size());
+
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
+  view_ = nullptr;
+}
+
+void GlBackend::SetViewUniforms(Surface& s) {
+  s.viewSerial = viewSerial_;
+  const Environment& env = *environment_;
+  glUniformMatrix4fv(s.viewProj, 1, GL_FALSE, viewProjection_.data());
+  glUniformMatrix4fv(s.view, 1, GL_FALSE, view_->view.data());
+  glUniformMatrix4fv(s.shadowMatrix, 1, GL_FALSE, view_->shadowMatrix.data());
+  Vec3(s.camPos, view_->position);
+  Rgb(s.fogColor, env.fogColor);
+  glUniform1f(s.fogDensity, env.fog ? env.fogDensity : 0.0f);
+  glUniform1f(s.fogStart, env.fogStart);
+  glUniform4f(s.viewport, viewportPixels_[0], viewportPixels_[1], viewportPixels_[2], viewportPixels_[3]);
+  if (!s.variant.lit) return;
+  const LightData& l = *lights_;
+  Vec3(s.sunDir, Vector3::Normalize(l.sunDirection));
+  Rgb(s.sunColor, l.hasSun ? l.sunColor : Color::black(), l.hasSun ? l.sunIntensity : 0.0f);
+  Rgb(s.ambSky, env.ambientSky, env.ambientIntensity);
+  Rgb(s.ambGround, env.ambientGround, env.ambientIntensity);
+  glUniform1f(s.shadowStrength, l.shadowStrength);
+  glUniform1i(s.shadowTaps, quality_.shadowFilterTaps);
+  glUniform1f(s.shadowTexel, shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
+  // Texel-sized push along the normal: bigger maps need less.
+  const float worldTexel = quality_.shadowDistance * 2.0f / static_cast<float>(std::max(shadowSize_, 1));
+  glUniform1f(s.normalBias, worldTexel * 1.5f);
+  glUniform1i(s.pointCount, l.pointCount);
+  float positions[4 * kMaxPointLights] = {}, colors[3 * kMaxPointLights] = {};
+  for (int i = 0; i < l.pointCount; ++i) {
+    std::memcpy(positions + 4 * i, &l.pointPositionRange[i], sizeof(float) * 4);
+    colors[3 * i] = l.pointColor[i].r;
+    colors[3 * i + 1] = l.pointColor[i].g;
+    colors[3 * i + 2] = l.pointColor[i].b;
+  }
+  glUniform4fv(s.pointPos, kMaxPointLights, positions);
+  glUniform3fv(s.pointColor, kMaxPointLights, colors);
+}
+
+void GlBackend::BindMaterialTextures(Surface& s, const Material& m) {
+  glActiveTexture(GL_TEXTURE0);
+  GLuint main = m.mainTexture ? textures_.Texture(*m.mainTexture) : textures_.white();
+  if (main == currentTargetTexture_) main = textures_.white();  // never sample what we draw into
+  glBindTexture(GL_TEXTURE_2D, main);
+  glUniform4f(s.mainST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+              m.mainTextureOffset.y);
+  if (s.variant.reflective) {
+    const auto reflection = m.GetTexture("_ReflectionTex");
+    GLuint id = reflection ? textures_.Texture(*reflection) : 0;
+    if (id == currentTargetTexture_) id = 0;
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, id ? id : textures_.white());
+    glUniform1f(s.reflectivity, id ? m.GetFloat("_Reflectivity", 0.5f) : 0.0f);
+    glActiveTexture(GL_TEXTURE0);
+  }
+}
+
+void GlBackend::DrawList(std::span<const DrawItem> items, std::size_t instanceBase) {
+  Surface* bound = nullptr;
+  const Material* material = nullptr;
+  GLuint vao = 0;
+  for (std::size_t i = 0; i < items.size();) {
+    const DrawItem& first = items[i];
+    std::size_t j = i + 1;
+    while (j < items.size() && items[j].mesh == first.mesh && items[j].subMesh == first.subMesh &&
+           items[j].material == first.material && items[j].receiveShadows == first.receiveShadows)
+      ++j;
+    const std::size_t start = i;
+    i = j;
+    Surface* s = SurfaceFor(first.material->shader);
+    if (!s) continue;
+    if (s != bound) {
+      glUseProgram(s->program.id());
+      const auto& v = s->variant;
+      if (v.blend) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      } else {
+        glDisable(GL_BLEND);
+      }
+      glDepthMask(v.depthWrite ? GL_TRUE : GL_FALSE);
+      if (v.cull)
+        glEnable(GL_CULL_FACE);
+      else
+        glDisable(GL_CULL_FACE);
+      if (v.polygonOffset) {
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.0f, -2.0f);
+      } else {
+        glDisable(GL_POLYGON_OFFSET_FILL);
+      }
+      bound = s;
+      material = nullptr;
+    }
+    if (s->viewSerial != viewSerial_) SetViewUniforms(*s);
+    if (first.material != material) {
+      material = first.material;
+      const Color& c = material->color;
+      glUniform4f(s->color, c.r, c.g, c.b, c.a);
+      BindMaterialTextures(*s, *material);
+    }
+    if (s->variant.lit)
+      glUniform1f(s->shadowOn, view_->useShadows && lights_->sunShadows && first.receiveShadows ? 1.0f : 0.0f);
+    gl::GlMesh& gpu = meshes_.Get(*first.mesh);
+    if (first.subMesh >= gpu.subMeshes.size() || gpu.subMeshes[first.subMesh].count == 0) continue;
+    if (gpu.vao != vao) {
+      vao = gpu.vao;
+      glBindVertexArray(vao);
+    }
+    BindInstances(instanceBase + start);
+    const auto& range = gpu.subMeshes[first.subMesh];
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(static_cast<std::size_t>(range.first) * 4),
+                            static_cast<GLsizei>(j - start));
+    ++drawCalls_;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlBackend::DrawSky() {
+  const Environment& env = *environment_;
+  glUseProgram(sky_.id());
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glUniformMatrix4fv(sky_.Uniform("uInvViewProj"), 1, GL_FALSE, viewProjection_.inverse().data());
+  Rgb(sky_.Uniform("uZenith"), env.skyZenith);
+  Rgb(sky_.Uniform("uHorizon"), env.skyHorizon);
+  Rgb(sky_.Uniform("uGround"), env.groundColor);
+  Vec3(sky_.Uniform("uSunDir"), Vector3::Normalize(lights_->sunDirection));
+  Rgb(sky_.Uniform("uSunColor"), lights_->hasSun ? lights_->sunColor : Color::black());
+  glUniform1f(sky_.Uniform("uSunDisc"), env.sunDisc && lights_->hasSun ? 1.0f : 0.0f);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++drawCalls_;
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+}
+
+void GlBackend::FinishFrame() {
+  const Target* source = &scene_;
+  if (scene_.samples > 1 && resolved_.fbo) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_.fbo);
+    glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, resolved_.width, resolved_.height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    source = &resolved_;
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, source->fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  const bool sameSize = source->width == screenWidth_ && source->height == screenHeight_;
+  glBlitFramebuffer(0, 0, source->width, source->height, 0, 0, screenWidth_, screenHeight_,
+                    GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, screenWidth_, screenHeight_);
+}
+
+void GlBackend::BeforePresent() {
+  if (screenWidth_ <= 0) return;
+  EnsureTarget(lastFrame_, screenWidth_, screenHeight_, 0, true);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, lastFrame_.fbo);
+  glBlitFramebuffer(0, 0, screenWidth_, screenHeight_, 0, 0, screenWidth_, screenHeight_,
+                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  lastFrameValid_ = true;
+}
+
+bool GlBackend::ReadLastFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+  if (!lastFrameValid_) return false;
+  width = lastFrame_.width;
+  height = lastFrame_.height;
+  rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, lastFrame_.fbo);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+  return true;
+}
+
+bool GlBackend::Screenshot(const std::string& path) {
+  std::vector<std::uint8_t> pixels;
+  int w = 0, h = 0;
+  if (!ReadLastFrame(pixels, w, h)) {
+    Log::Error("screenshot '{}': no frame has been shown yet", path);
+    return false;
+  }
+  // GL rows run bottom-up; PNG rows top-down.
+  stbi_flip_vertically_on_write(1);
+  const int ok = stbi_write_png(path.c_str(), w, h, 4, pixels.data(), w * 4);
+  stbi_flip_vertically_on_write(0);
+  if (!ok) {
+    Log::Error("screenshot '{}' could not be written", path);
+    return false;
+  }
+  Log::Info("screenshot saved to '{}' ({}x{})", path, w, h);
+  return true;
+}
+
+}  // namespace engine

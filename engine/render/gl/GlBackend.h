@@ -1,0 +1,97 @@
+#pragma once
+// The OpenGL 3.3 core backend: a forward renderer drawing into an off-screen scene target (MSAA
+// and render scale by quality), resolved to the window; a sun shadow map with PCF; the sky
+// gradient; instanced draws for runs of the same mesh and material.
+#include <epoxy/gl.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/RenderBackend.h"
+#include "engine/render/gl/GlMeshCache.h"
+#include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/GlShaders.h"
+#include "engine/render/gl/GlTextureCache.h"
+
+namespace engine {
+
+class GlBackend final : public RenderBackend {
+ public:
+  GlBackend();
+  ~GlBackend() override;
+  // Compiles the fixed programs; false when the context cannot run them.
+  bool Initialise();
+
+  bool drawsPixels() const override { return true; }
+  void BeginFrame(int width, int height, const QualitySettings& quality) override;
+  void RenderShadowMap(const Matrix4x4& lightViewProjection, std::span<const DrawItem> casters) override;
+  void RenderView(const ViewData& view, const LightData& lights, const Environment& environment,
+                  std::span<const DrawItem> opaque, std::span<const DrawItem> transparent) override;
+  void FinishFrame() override;
+  void BeforePresent() override;
+  bool Screenshot(const std::string& path) override;
+  bool ReadLastFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
+  int drawCalls() const override { return drawCalls_; }
+
+ private:
+  struct Surface {
+    gl::GlProgram program;
+    gl::ShaderVariant variant;
+    GLint viewProj, view, mainST, shadowMatrix, normalBias, color, mainTex, camPos, fogColor,
+        fogDensity, fogStart, sunDir, sunColor, ambSky, ambGround, shadowMap, shadowOn,
+        shadowStrength, shadowTaps, shadowTexel, pointCount, pointPos, pointColor, reflTex, viewport,
+        reflectivity;
+    std::uint64_t viewSerial = 0;  // the view whose uniforms it holds
+  };
+  struct Target {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0, samples = 0;
+    bool colorIsTexture = false;
+  };
+
+  Surface* SurfaceFor(const std::string& shader);
+  void SetViewUniforms(Surface& s);
+  void DrawList(std::span<const DrawItem> items, std::size_t instanceBase);
+  void UploadInstances(std::span<const DrawItem> a, std::span<const DrawItem> b);
+  void BindInstances(std::size_t first);
+  void DrawSky();
+  void EnsureTarget(Target& t, int width, int height, int samples, bool colorTexture);
+  static void FreeTarget(Target& t);
+  void BindMaterialTextures(Surface& s, const Material& m);
+
+  std::map<std::string, std::unique_ptr<Surface>, std::less<>> surfaces_;
+  gl::GlProgram sky_;
+  gl::GlProgram depth_;
+  GLuint emptyVao_ = 0;
+  GLuint instanceVbo_ = 0;
+  std::size_t instanceCapacity_ = 0;
+  std::vector<float> instanceData_;
+
+  gl::GlMeshCache meshes_;
+  gl::GlTextureCache textures_;
+
+  GLuint shadowFbo_ = 0, shadowTexture_ = 0;
+  int shadowSize_ = 0;
+  Target scene_;     // where screen cameras draw (MSAA, render scale)
+  Target resolved_;  // single-sample copy of scene_ when it is multisampled
+  Target lastFrame_;  // the presented frame, for screenshots
+  bool lastFrameValid_ = false;
+
+  int screenWidth_ = 0, screenHeight_ = 0;
+  QualitySettings quality_;
+  int drawCalls_ = 0;
+  std::uint64_t frame_ = 0;
+  std::uint64_t viewSerial_ = 0;
+
+  // The view being drawn.
+  const ViewData* view_ = nullptr;
+  const LightData* lights_ = nullptr;
+  const Environment* environment_ = nullptr;
+  Matrix4x4 viewProjection_;
+  float viewportPixels_[4] = {};
+  GLuint currentTargetTexture_ = 0;
+};
+
+}  // namespace engine

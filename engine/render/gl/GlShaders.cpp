@@ -1,0 +1,243 @@
+#include "engine/render/gl/GlShaders.h"
+
+namespace engine::gl {
+
+ShaderVariant VariantFor(std::string_view s, bool& known) {
+  known = true;
+  ShaderVariant v;
+  if (s == "Standard" || s == "Diffuse" || s == "Legacy Shaders/Diffuse") {
+    v.lit = true;
+  } else if (s == "Unlit" || s == "Unlit/Color" || s == "Unlit/Texture") {
+  } else if (s == "Transparent/Diffuse") {
+    v.lit = true;
+    v.blend = true;
+    v.depthWrite = false;
+  } else if (s == "Particles" || s.rfind("Particles/", 0) == 0) {
+    v.billboard = true;
+    v.blend = true;
+    v.depthWrite = false;
+    v.cull = false;
+  } else if (s == "Decal/VertexAlpha") {
+    v.lit = true;
+    v.blend = true;
+    v.depthWrite = false;
+    v.polygonOffset = true;
+  } else if (s == "Reflective") {
+    v.lit = true;
+    v.reflective = true;
+  } else if (s == "Text") {
+    v.textAlpha = true;
+    v.blend = true;
+    v.depthWrite = false;
+    v.cull = false;
+  } else {
+    known = false;
+    v.lit = true;
+  }
+  return v;
+}
+
+namespace {
+
+std::string Defines(const ShaderVariant& v) {
+  std::string d = "#version 330 core\n";
+  if (v.lit) d += "#define LIT\n";
+  if (v.billboard) d += "#define BILLBOARD\n";
+  if (v.reflective) d += "#define REFLECT\n";
+  if (v.textAlpha) d += "#define TEXT\n";
+  return d;
+}
+
+const char* kSurfaceVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in mat4 aModel;
+uniform mat4 uViewProj;
+uniform mat4 uView;
+uniform vec4 uMainST;
+uniform mat4 uShadowMatrix;
+uniform float uNormalBias;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vShadow;
+void main() {
+  vec4 world = aModel * vec4(aPosition, 1.0);
+#ifdef BILLBOARD
+  vec3 right = vec3(uView[0][0], uView[1][0], uView[2][0]);
+  vec3 up = vec3(uView[0][1], uView[1][1], uView[2][1]);
+  world.xyz += (right * aNormal.x + up * aNormal.y) * aNormal.z;
+  vNormal = -vec3(uView[0][2], uView[1][2], uView[2][2]);
+#else
+  vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+#endif
+  vWorld = world.xyz;
+  vUv = aUv * uMainST.xy + uMainST.zw;
+  vColor = aColor;
+#ifdef LIT
+  vShadow = uShadowMatrix * vec4(world.xyz + normalize(vNormal) * uNormalBias, 1.0);
+#else
+  vShadow = vec4(0.0);
+#endif
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* kSurfaceFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vShadow;
+out vec4 fragColor;
+uniform vec4 uColor;
+uniform sampler2D uMainTex;
+uniform vec3 uCamPos;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform float uFogStart;
+#ifdef LIT
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbSky;
+uniform vec3 uAmbGround;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowOn;
+uniform float uShadowStrength;
+uniform int uShadowTaps;
+uniform float uShadowTexel;
+uniform int uPointCount;
+uniform vec4 uPointPos[4];
+uniform vec3 uPointColor[4];
+const vec2 kPoisson[16] = vec2[](
+  vec2(-0.94201624, -0.39906216), vec2(0.94558609, -0.76890725), vec2(-0.09418410, -0.92938870),
+  vec2(0.34495938, 0.29387760), vec2(-0.91588581, 0.45771432), vec2(-0.81544232, -0.87912464),
+  vec2(-0.38277543, 0.27676845), vec2(0.97484398, 0.75648379), vec2(0.44323325, -0.97511554),
+  vec2(0.53742981, -0.47373420), vec2(-0.26496911, -0.41893023), vec2(0.79197514, 0.19090188),
+  vec2(-0.24188840, 0.99706507), vec2(-0.81409955, 0.91437590), vec2(0.19984126, 0.78641367),
+  vec2(0.14383161, -0.14100790));
+float Shadow() {
+  vec3 p = vShadow.xyz / vShadow.w;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float lit;
+  if (uShadowTaps <= 1) {
+    lit = texture(uShadowMap, p);
+  } else if (uShadowTaps <= 9) {
+    lit = 0.0;
+    for (int y = -1; y <= 1; ++y)
+      for (int x = -1; x <= 1; ++x)
+        lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel * 1.25, p.z));
+    lit /= 9.0;
+  } else {
+    lit = 0.0;
+    for (int i = 0; i < 16; ++i)
+      lit += texture(uShadowMap, vec3(p.xy + kPoisson[i] * uShadowTexel * 2.2, p.z));
+    lit /= 16.0;
+  }
+  // Fade out towards the rim of the shadowed area rather than ending at a hard line.
+  vec2 edge = min(p.xy, 1.0 - p.xy);
+  float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
+  return mix(1.0, lit, fade);
+}
+#endif
+#ifdef REFLECT
+uniform sampler2D uReflTex;
+uniform vec4 uViewport;
+uniform float uReflectivity;
+#endif
+void main() {
+  vec4 tex = texture(uMainTex, vUv);
+#ifdef TEXT
+  vec4 base = uColor * vColor * vec4(1.0, 1.0, 1.0, tex.a);
+#else
+  vec4 base = uColor * vColor * tex;
+#endif
+  vec3 color = base.rgb;
+#ifdef LIT
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  float ndl = max(dot(n, -uSunDir), 0.0);
+  float shadow = uShadowOn > 0.5 ? mix(1.0, Shadow(), uShadowStrength) : 1.0;
+  vec3 light = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5) + uSunColor * (ndl * shadow);
+  for (int i = 0; i < uPointCount; ++i) {
+    vec3 d = uPointPos[i].xyz - vWorld;
+    float dist = length(d);
+    float att = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
+    light += uPointColor[i] * (max(dot(n, d / max(dist, 1e-4)), 0.0) * att * att);
+  }
+  color *= light;
+#endif
+#ifdef REFLECT
+  vec2 screen = (gl_FragCoord.xy - uViewport.xy) / uViewport.zw;
+  vec3 reflection = texture(uReflTex, screen).rgb;
+  float facing = max(dot(normalize(vNormal), normalize(uCamPos - vWorld)), 0.0);
+  float amount = clamp(uReflectivity * (0.4 + 0.6 * pow(1.0 - facing, 3.0)), 0.0, 1.0);
+  color = mix(color, reflection, amount);
+#endif
+  float dist = max(length(vWorld - uCamPos) - uFogStart, 0.0) * uFogDensity;
+  color = mix(color, uFogColor, 1.0 - exp(-dist * dist));
+  fragColor = vec4(color, base.a);
+}
+)";
+
+}  // namespace
+
+std::string SurfaceVertexSource(const ShaderVariant& v) { return Defines(v) + kSurfaceVertex; }
+std::string SurfaceFragmentSource(const ShaderVariant& v) { return Defines(v) + kSurfaceFragment; }
+
+const char* SkyVertexSource() {
+  return R"(#version 330 core
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+}
+
+const char* SkyFragmentSource() {
+  return R"(#version 330 core
+in vec2 vNdc;
+out vec4 fragColor;
+uniform mat4 uInvViewProj;
+uniform vec3 uCamPos;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform float uSunDisc;
+void main() {
+  vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+  vec4 near = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - near.xyz / near.w);
+  float h = dir.y;
+  vec3 color = h >= 0.0 ? mix(uHorizon, uZenith, pow(clamp(h, 0.0, 1.0), 0.55))
+                        : mix(uHorizon, uGround, clamp(pow(-h, 0.35) * 1.4, 0.0, 1.0));
+  float sun = max(dot(dir, -uSunDir), 0.0);
+  color += uSunColor * (pow(sun, 400.0) * 1.2 + pow(sun, 12.0) * 0.18) * uSunDisc;
+  fragColor = vec4(color, 1.0);
+}
+)";
+}
+
+const char* DepthVertexSource() {
+  return R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in mat4 aModel;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * (aModel * vec4(aPosition, 1.0)); }
+)";
+}
+
+const char* DepthFragmentSource() {
+  return R"(#version 330 core
+void main() {}
+)";
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,65 @@
+#include "engine/scenes/SceneFile.h"
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/scenes/ObjectTreeReader.h"
+#include "engine/scenes/ObjectTreeWriter.h"
+
+namespace engine {
+
+std::optional<nlohmann::json> ReadSceneFile(World& world, std::string_view name) {
+  auto& assets = world.System<AssetDatabase>();
+  const std::string file = "scenes/" + std::string(name) + ".scene.json";
+  if (name.empty() || name.find('/') != std::string_view::npos || name.find('\\') != std::string_view::npos ||
+      name == "..") {
+    Log::Error("scene '{}': a scene is named by its file name in scenes/", name);
+    return std::nullopt;
+  }
+  auto text = assets.ReadText(file, {""});
+  if (!text) {
+    Log::Error("scene '{}': there is no {} under {}", name, file, assets.root().string());
+    return std::nullopt;
+  }
+  auto json = nlohmann::json::parse(*text, nullptr, false);
+  if (json.is_discarded()) {
+    Log::Error("{}: not valid JSON", file);
+    return std::nullopt;
+  }
+  return json;
+}
+
+Scene* BuildScene(World& world, std::string_view name, const nlohmann::json& json, const Scene* replacing) {
+  const std::string file = "scenes/" + std::string(name) + ".scene.json";
+  if (!json.is_object() || !json.contains("objects") || !json["objects"].is_array()) {
+    Log::Error("{}: a scene file is an object with an \"objects\" list", file);
+    return nullptr;
+  }
+  for (auto it = json.begin(); it != json.end(); ++it)
+    if (it.key() != "objects" && it.key() != "comment") {
+      Log::Error("{}: unknown key '{}' (a scene file has \"objects\")", file, it.key());
+      return nullptr;
+    }
+  Scene& scene = world.CreateScene(std::string(name));
+  World::ActivationBatch batch(world);
+  ObjectTreeReader reader(world, world.System<AssetDatabase>());
+  reader.ExcludeFromLookups(replacing);
+  try {
+    const int scope = reader.BeginFile(file);
+    for (const auto& object : json["objects"]) reader.AddObject(object, scope, nullptr, &scene);
+    reader.ReadFields();
+  } catch (const SceneError& e) {
+    reader.RollBack();
+    world.UnloadScene(scene);
+    Log::Error("{}", e.what());
+    return nullptr;
+  }
+  return &scene;
+}
+
+nlohmann::json SaveScene(World& world, const Scene& scene) {
+  ObjectTreeWriter writer(ObjectTreeWriter::Mode::Save, &world.System<AssetDatabase>());
+  return writer.WriteScene(scene);
+}
+
+}  // namespace engine

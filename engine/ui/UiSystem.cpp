@@ -1,0 +1,188 @@
+#include "engine/ui/UiSystem.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/DevOverlay.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PointerHandler.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiPainter.h"
+
+namespace engine {
+namespace {
+
+void Collect(SceneObject& object, bool root, float alpha, bool blocks, std::vector<UiSystem::DrawItem>& items) {
+  if (!object.activeInHierarchy()) return;
+  if (!root) {
+    if (auto* nested = object.GetComponent<Canvas>(); nested && nested->enabled()) return;  // drawn on its own
+  }
+  for (const CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
+    if (!group->enabled()) continue;
+    alpha *= Mathf::Clamp01(group->alpha);
+    blocks = blocks && group->blocksRaycasts;
+  }
+  if (const RectTransform* layout = object.GetComponent<RectTransform>(); layout && layout->enabled()) {
+    const Rect box = layout->screenRect();
+    for (Graphic* graphic : object.GetComponents<Graphic>())
+      if (graphic->enabled()) items.push_back({graphic, box, alpha, blocks});
+  }
+  for (const auto& child : object.children()) Collect(*child, false, alpha, blocks, items);
+}
+
+bool HasLiveHandler(const SceneObject& object) {
+  for (const auto& component : object.components()) {
+    auto* behaviour = dynamic_cast<Behaviour*>(component.get());
+    if (behaviour && behaviour->isActiveAndEnabled() && dynamic_cast<PointerHandler*>(behaviour)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+UiSystem::UiSystem(World& world) : world_(world) {}
+UiSystem::~UiSystem() = default;
+
+UiPainter& UiSystem::painter() {
+  if (!painter_) painter_ = std::make_unique<UiPainter>();
+  return *painter_;
+}
+
+DevOverlay& UiSystem::overlay() {
+  if (!overlay_) overlay_ = std::make_unique<DevOverlay>(world_);
+  return *overlay_;
+}
+
+std::vector<UiSystem::DrawItem> UiSystem::DrawOrder() const {
+  std::vector<Canvas*> canvases = world_.FindObjectsOfType<Canvas>();
+  canvases.erase(std::remove_if(canvases.begin(), canvases.end(), [](Canvas* c) { return !c->isActiveAndEnabled(); }),
+                 canvases.end());
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::vector<DrawItem> items;
+  for (Canvas* canvas : canvases) Collect(canvas->gameObject(), true, 1.0f, true, items);
+  return items;
+}
+
+Graphic* UiSystem::Raycast(Vector2 screenPoint) const {
+  const auto items = DrawOrder();
+  for (auto it = items.rbegin(); it != items.rend(); ++it)
+    if (it->graphic->raycastTarget && it->blocksRaycasts && it->box.Contains(screenPoint)) return it->graphic;
+  return nullptr;
+}
+
+SceneObject* UiSystem::PointerTargetAt(Vector2 screenPoint) const {
+  Graphic* hit = Raycast(screenPoint);
+  if (!hit) return nullptr;
+  for (SceneObject* o = &hit->gameObject(); o; o = o->parent()) {
+    if (HasLiveHandler(*o)) return o;
+    if (o->GetComponent<Canvas>()) break;
+  }
+  return nullptr;
+}
+
+template <class Call>
+void UiSystem::Send(SceneObject* target, const char* what, Call&& call) {
+  if (!target) return;
+  // Handlers may change the object; hold them by handle and look again before each call.
+  std::vector<Ref<Behaviour>> receivers;
+  for (const auto& component : target->components())
+    if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()); behaviour && dynamic_cast<PointerHandler*>(behaviour))
+      receivers.emplace_back(behaviour);
+  for (const Ref<Behaviour>& receiver : receivers) {
+    Behaviour* behaviour = receiver.get();
+    if (!behaviour || !behaviour->isActiveAndEnabled()) continue;
+    auto* handler = dynamic_cast<PointerHandler*>(behaviour);
+    world_.Guard(behaviour, what, [&] { call(*handler); });
+  }
+}
+
+void UiSystem::UpdatePointer(int id, Vector2 position, bool pressedNow, bool releasedNow, bool leaving) {
+  PointerState& state = pointers_[id];
+  SceneObject* target = PointerTargetAt(position);
+  PointerEvent event{id, position, state.pressPosition, position - state.lastPosition};
+  if (state.hovered.get() != target) {
+    if (SceneObject* old = state.hovered.get()) Send(old, "OnPointerExit", [&](PointerHandler& h) { h.OnPointerExit(event); });
+    state.hovered = Ref<SceneObject>(target);
+    if (target) Send(target, "OnPointerEnter", [&](PointerHandler& h) { h.OnPointerEnter(event); });
+  }
+  if (pressedNow) {
+    state.pressed = Ref<SceneObject>(target);
+    state.pressPosition = position;
+    state.down = true;
+    event.pressPosition = position;
+    if (target) Send(target, "OnPointerDown", [&](PointerHandler& h) { h.OnPointerDown(event); });
+  } else if (state.down && position != state.lastPosition) {
+    if (SceneObject* pressed = state.pressed.get()) Send(pressed, "OnDrag", [&](PointerHandler& h) { h.OnDrag(event); });
+  }
+  if (releasedNow && state.down) {
+    if (SceneObject* pressed = state.pressed.get()) {
+      Send(pressed, "OnPointerUp", [&](PointerHandler& h) { h.OnPointerUp(event); });
+      if (pressed == target) Send(pressed, "OnPointerClick", [&](PointerHandler& h) { h.OnPointerClick(event); });
+    }
+    state.pressed = nullptr;
+    state.down = false;
+  }
+  state.lastPosition = position;
+  if (leaving) {
+    if (SceneObject* old = state.hovered.get()) Send(old, "OnPointerExit", [&](PointerHandler& h) { h.OnPointerExit(event); });
+    pointers_.erase(id);
+  }
+}
+
+void UiSystem::PollInput() {
+  Input& input = world_.System<Input>();
+  if (input.GetKeyDown(KeyCode::F1)) overlay().Toggle();
+  UpdatePointer(-1, input.mousePosition(), input.GetMouseButtonDown(0), input.GetMouseButtonUp(0), false);
+  for (const Touch& touch : input.touches()) {
+    const bool ending = touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
+    UpdatePointer(touch.fingerId, touch.position, touch.phase == TouchPhase::Began, ending, ending);
+  }
+}
+
+void UiSystem::Paint(bool gl) {
+  Input& input = world_.System<Input>();
+  Vector2 framebufferScale{1.0f, 1.0f};
+  if (gl) {
+    if (SDL_Window* window = SDL_GL_GetCurrentWindow()) {
+      int w = 0, h = 0, fw = 0, fh = 0;
+      SDL_GetWindowSize(window, &w, &h);
+      SDL_GL_GetDrawableSize(window, &fw, &fh);
+      input.SetScreenSize(w, h);
+      if (w > 0 && h > 0) framebufferScale = {static_cast<float>(fw) / static_cast<float>(w), static_cast<float>(fh) / static_cast<float>(h)};
+    }
+  }
+  UiPainter& p = painter();
+  const Vector2 screen{static_cast<float>(input.screenWidth()), static_cast<float>(input.screenHeight())};
+  p.BeginFrame(screen, world_.time().unscaledDeltaTime(), gl, framebufferScale);
+  for (const DrawItem& item : DrawOrder())
+    world_.Guard(item.graphic, "UI paint", [&] { item.graphic->Paint(p, item.box, item.alpha); });
+  if (overlay_ && overlay_->visible()) overlay_->Draw(input);
+  p.EndFrame();
+}
+
+void UiSystem::Render() {
+  if (autoDraw_ && SDL_GL_GetCurrentContext()) Paint(true);
+}
+
+void UiSystem::Draw() { Paint(SDL_GL_GetCurrentContext() != nullptr); }
+
+int UiSystem::BuildFrame() {
+  Input& input = world_.System<Input>();
+  UiPainter& p = painter();
+  p.BeginFrame({static_cast<float>(input.screenWidth()), static_cast<float>(input.screenHeight())},
+               world_.time().unscaledDeltaTime(), false);
+  for (const DrawItem& item : DrawOrder())
+    world_.Guard(item.graphic, "UI paint", [&] { item.graphic->Paint(p, item.box, item.alpha); });
+  const int vertices = p.vertexCount();
+  p.EndFrame();
+  return vertices;
+}
+
+}  // namespace engine

@@ -1,0 +1,241 @@
+// The race flow: countdown, start, pause, knockouts, respawn, the end of the race and rewards.
+#include <fmt/format.h>
+
+#include "audio/SoundManager.h"
+#include "camera/CameraManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/math/TextFormat.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/vehicle/CarController.h"
+#include "hud/RaceUI.h"
+#include "race/PlayerData.h"
+#include "race/RaceManager.h"
+#include "race/RankManager.h"
+#include "race/Statistics.h"
+#include "replay/ReplayManager.h"
+#include "vehicles/Car_Controller.h"
+#include "vehicles/Motorbike_Controller.h"
+#include "vehicles/PlayerControl.h"
+
+namespace Kestrel {
+
+namespace {
+
+struct KnockoutWords {
+  const char* title;
+  const char* reason;
+  const char* suffix;
+};
+
+KnockoutWords WordsFor(RaceManager::RaceType type) {
+  switch (type) {
+    case RaceManager::RaceType::Elimination:
+      return {"ELIMINATED", "You were eliminated from the race.", " eliminated."};
+    case RaceManager::RaceType::LapKnockout:
+      return {"KNOCKED OUT", "You were knocked out of the race.", " knocked out."};
+    default:
+      return {"TIMED OUT", "You ran out of time.", " timed out."};
+  }
+}
+
+void StopRecording() {
+  if (auto* replay = ReplayManager::instance.get()) {
+    replay->replayState = ReplayManager::ReplayState::NONE;
+    replay->TotalFrames = replay->GetTotalFrames();
+  }
+}
+
+}  // namespace
+
+void RaceManager::OnUpdate() {
+  if (_raceType == RaceType::Elimination) CalculateEliminationTime();
+}
+
+engine::Routine RaceManager::Countdown(float delay) {
+  if (_raceType == RaceType::TimeTrial) co_return;
+  SwitchRaceState(RaceState::Racing);
+  CameraManager::instance->ActivatePlayerCamera();
+  if (auto* sound = SoundManager::instance.get(); sound && sound->musicStart == SoundManager::MusicStart::BeforeCountdown)
+    sound->StartMusic();
+
+  co_await engine::WaitSeconds{delay};
+
+  currentCountdownTime = countdownFrom + 1;
+  startCountdown = true;
+  while (startCountdown) {
+    // Counting in scaled frame time is what lets a pause hold the numbers.
+    countdownTimer -= world().time().deltaTime();
+    if (currentCountdownTime <= 0) {
+      startCountdown = false;
+      RaceUI::instance->SetCountDownText("GO!");
+      if (auto* sound = SoundManager::instance.get()) sound->PlayDefaultSound(sound->startRaceSound);
+      StartRace();
+      co_await engine::WaitSeconds{1};
+      RaceUI::instance->SetCountDownText("");
+    } else if (countdownTimer < 0.01f) {
+      countdownTimer = 1;
+      --currentCountdownTime;
+      if (currentCountdownTime > 0) {
+        RaceUI::instance->SetCountDownText(std::to_string(currentCountdownTime));
+        if (auto* sound = SoundManager::instance.get()) sound->PlayDefaultSound(sound->countdownSound);
+      }
+    }
+    co_await engine::NextFrame{};
+  }
+}
+
+void RaceManager::StartRace() {
+  std::vector<Statistics*> racers = world().FindObjectsOfType<Statistics>();
+  std::vector<engine::Transform*> racerTransforms;
+  for (Statistics* racer : racers) {
+    engine::SceneObject& object = racer->gameObject();
+    if (auto* car = object.GetComponent<Car_Controller>()) car->controllable = true;
+    if (auto* bike = object.GetComponent<Motorbike_Controller>()) bike->controllable = true;
+    if (auto* bus = object.GetComponent<engine::CarController>()) bus->canControl = true;
+    if (_raceType == RaceType::Elimination) eliminationList.emplace_back(racer);
+    racerTransforms.push_back(&object.transform());
+  }
+  if (enableReplay) {
+    if (auto* replay = GetComponent<ReplayManager>()) replay->GetRacersAndStartRecording(racerTransforms);
+  }
+  if (auto* sound = SoundManager::instance.get(); sound && sound->musicStart == SoundManager::MusicStart::AfterCountdown)
+    sound->StartMusic();
+  raceStarted = true;
+}
+
+void RaceManager::SwitchRaceState(RaceState state) {
+  _raceState = state;
+  RaceUI::instance->UpdateUIPanels();
+}
+
+void RaceManager::PauseRace() {
+  if (raceCompleted || _raceState == RaceState::StartingGrid) return;
+  if (_raceState == RaceState::Paused) {
+    SwitchRaceState(RaceState::Racing);
+    world().time().set_timeScale(1);
+    if (auto* sound = SoundManager::instance.get()) sound->SetVolume();
+  } else {
+    SwitchRaceState(RaceState::Paused);
+    world().time().set_timeScale(0);
+    // TODO(race-flow): silence the audio listener (volume 0) once engine audio has a listener.
+  }
+}
+
+void RaceManager::CalculateEliminationTime() {
+  if (!raceStarted || _raceState == RaceState::Complete) return;
+  eliminationCounter -= world().time().deltaTime();
+  if (eliminationCounter > 0) return;
+  eliminationCounter = eliminationTime;
+  if (RankManager::instance->currentRacers > 1) {
+    if (Statistics* last = GetLastPlace()) KnockoutRacer(*last);
+  }
+  AllOpponentsEliminated();
+}
+
+Statistics* RaceManager::GetLastPlace() {
+  RankManager& ranks = *RankManager::instance;
+  const int index = ranks.currentRacers - 1;
+  if (index < 0 || index >= static_cast<int>(ranks.racerRanks.size())) {
+    engine::Log::Error("No last place: the rank table holds {} live racers", ranks.currentRacers);
+    return nullptr;
+  }
+  engine::SceneObject* racer = ranks.racerRanks[static_cast<std::size_t>(index)].racer.get();
+  return racer ? racer->GetComponent<Statistics>() : nullptr;
+}
+
+void RaceManager::KnockoutRacer(Statistics& racer) {
+  racer.knockedOut = true;
+  const KnockoutWords words = WordsFor(_raceType);
+  if (racer.gameObject().CompareTag("Player")) {
+    SwitchRaceState(RaceState::KnockedOut);
+    racer.AIMode();
+    RaceUI::instance->SetFailRace(words.title, words.reason);
+    StopRecording();
+  }
+  if (showRaceInfoMessages)
+    RaceUI::instance->ShowRaceInfo(racer.racerDetails.racerName + words.suffix, 2, engine::Color::white());
+  ChangeLayer(racer.transform(), "IgnoreCollision");
+  RankManager::instance->RefreshRacerCount();
+}
+
+void RaceManager::AllOpponentsEliminated() {
+  for (std::size_t i = 0; i < eliminationList.size(); ++i) {
+    Statistics* entry = eliminationList[i].get();
+    // The entry moving into a removed one's place waits for the next pass, as the rule says.
+    if (!entry || entry->knockedOut) eliminationList.erase(eliminationList.begin() + static_cast<std::ptrdiff_t>(i));
+    if (eliminationList.size() == 1 && eliminationList[0] && eliminationList[0]->gameObject().CompareTag("Player"))
+      eliminationList[0]->FinishRace();
+  }
+}
+
+void RaceManager::EndRace(int rank) {
+  StartRoutine(EndRaceRoutine());
+  raceCompleted = true;
+  CalculateRaceRewards(rank);
+  StopRecording();
+}
+
+engine::Routine RaceManager::EndRaceRoutine() {
+  RaceUI::instance->DisableRacePanelChildren();
+  RaceUI::instance->SetFinishedText("RACE COMPLETED");
+  co_await engine::WaitSeconds{3};
+  if (autoStartReplay) AutoStartReplay();
+  SwitchRaceState(RaceState::Complete);
+}
+
+void RaceManager::CalculateRaceRewards(int position) {
+  if (position < 1 || position > static_cast<int>(raceRewards.size())) return;
+  const RaceRewards& row = raceRewards[static_cast<std::size_t>(position - 1)];
+  engine::PrefStore& store = world().System<engine::Prefs>().store();
+  std::string currencyText, vehicleText, trackText;
+  if (row.currency > 0) {
+    PlayerData::AddCurrency(store, row.currency);
+    currencyText = engine::FormatN0(row.currency);
+    engine::Log::Info("Reward Currency : {}", row.currency);
+  }
+  if (!row.vehicleUnlock.empty() && !store.HasKey(row.vehicleUnlock)) {
+    store.SetInt(row.vehicleUnlock, 1);
+    vehicleText = row.vehicleUnlock;
+    engine::Log::Info("Reward Vehicle : {}", row.vehicleUnlock);
+  }
+  if (!row.trackUnlock.empty() && !store.HasKey(row.trackUnlock)) {
+    store.SetInt(row.trackUnlock, 1);
+    trackText = row.trackUnlock;
+    engine::Log::Info("Reward Track : {}", row.trackUnlock);
+  }
+  RaceUI::instance->SetRewardText(currencyText, vehicleText, trackText);
+}
+
+void RaceManager::RespawnRacer(engine::Transform& racer, engine::Transform& node, float ignoreCollisionTime) {
+  if (!raceStarted) return;
+  StartRoutine(Respawn(&racer, &node, ignoreCollisionTime));
+}
+
+engine::Routine RaceManager::Respawn(engine::Ref<engine::Transform> racer, engine::Ref<engine::Transform> node,
+                                     float ignoreCollisionTime) {
+  // TODO(race-flow): zero the rigid body's velocity and angular velocity once engine/physics
+  // implements RigidBody.
+  racer->SetPositionAndRotation(node->position() + engine::Vector3::up() * 5.0f, node->rotation());
+  co_await engine::WaitSeconds{ignoreCollisionTime};
+  if (racer) ChangeLayer(*racer, "Default");
+}
+
+void RaceManager::DisableRacerInput(engine::SceneObject& racer) {
+  if (auto* player = racer.GetComponent<PlayerControl>()) player->set_enabled(false);
+  if (auto* ai = racer.GetComponent<OpponentControl>()) ai->set_enabled(false);
+  if (auto* stats = racer.GetComponent<Statistics>()) stats->finishedRace = true;
+  if (auto* bus = racer.GetComponent<engine::CarController>()) bus->canControl = false;
+}
+
+void RaceManager::AutoStartReplay() {
+  ReplayManager* replay = ReplayManager::instance.get();
+  if (!replay || replay->TotalFrames <= 0) return;
+  StartRoutine(RaceUI::instance->ScreenFadeOut(0.5f));
+  replay->replayState = ReplayManager::ReplayState::Playing;
+  CameraManager::instance->ActivateCinematicCamera();
+  for (const auto& recorded : replay->racers)
+    if (recorded.racer) DisableRacerInput(recorded.racer->gameObject());
+}
+
+}  // namespace Kestrel

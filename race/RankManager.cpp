@@ -1,0 +1,133 @@
+#include "race/RankManager.h"
+
+#include <algorithm>
+
+#include "bus/PickPassengers.h"
+#include "engine/core/World.h"
+#include "engine/reflect/Reflect.h"
+#include "race/DriftPointController.h"
+#include "race/ProgressTracker.h"
+#include "race/RaceManager.h"
+#include "race/Statistics.h"
+
+namespace Kestrel {
+
+engine::Ref<RankManager> RankManager::instance;
+
+namespace {
+
+int CompareValues(float x, float y) { return x < y ? -1 : (x > y ? 1 : 0); }
+
+bool PicksPassengers(const engine::Ref<engine::SceneObject>& racer) {
+  engine::SceneObject* object = racer.get();
+  return object && object->GetComponent<PickPassengers>() != nullptr;
+}
+
+}  // namespace
+
+int RankManager::Ranker::Compare(const Ranker& x, const Ranker& y, bool speedTrapRace) {
+  if (speedTrapRace) return CompareValues(x.speedRecord, y.speedRecord);
+  if (PicksPassengers(x.racer) && PicksPassengers(y.racer)) {
+    return x.passengersPicked < y.passengersPicked ? -1 : (x.passengersPicked > y.passengersPicked ? 1 : 0);
+  }
+  return CompareValues(x.raceCompletion, y.raceCompletion);
+}
+
+void RankManager::OnCreate() { instance = this; }
+
+void RankManager::OnStart() { InvokeRepeating("SetCarRank", 0.1f, 0.5f); }
+
+void RankManager::RefreshRacerCount() {
+  const std::vector<Statistics*> racers = world().FindObjectsOfType<Statistics>();
+  totalRacers = static_cast<int>(racers.size());
+
+  // Trackers of racers destroyed since the last count would otherwise hold a place forever.
+  std::erase_if(racerStats, [](const engine::Ref<ProgressTracker>& tracker) { return !tracker; });
+  for (Statistics* racer : racers) {
+    ProgressTracker* tracker = racer->GetComponent<ProgressTracker>();
+    if (!tracker) continue;
+    const auto listed = std::find(racerStats.begin(), racerStats.end(), tracker);
+    if (racer->knockedOut) {
+      if (listed != racerStats.end()) racerStats.erase(listed);
+    } else if (listed == racerStats.end()) {
+      racerStats.emplace_back(tracker);
+    }
+  }
+
+  if (racerRanks.size() > static_cast<std::size_t>(totalRacers)) racerRanks.resize(totalRacers);
+  currentRacers = static_cast<int>(racerStats.size());
+}
+
+void RankManager::OnUpdate() {
+  for (int i = 0; i < currentRacers; ++i) {
+    if (static_cast<std::size_t>(i) >= racerRanks.size() || static_cast<std::size_t>(i) >= racerStats.size()) break;
+    ProgressTracker* tracker = racerStats[i].get();
+    if (!tracker) continue;
+    Ranker& ranker = racerRanks[i];
+    engine::SceneObject& racer = tracker->gameObject();
+    Statistics* statistics = racer.GetComponent<Statistics>();
+    ranker.racer = racer;
+    // A ten-thousandth of the current rank sits below the completion's 0.01 resolution, so two
+    // racers level on completion keep their current order.
+    ranker.raceCompletion = tracker->raceCompletion - (statistics ? statistics->rank : 0) / 10000.0f;
+    if (const PickPassengers* passengers = racer.GetComponent<PickPassengers>()) {
+      ranker.passengersPicked = passengers->numberOfPassengersPicked;
+    }
+    ranker.speedRecord = statistics ? statistics->speedRecord : 0.0f;
+  }
+
+  const RaceManager* race = RaceManager::instance.get();
+  const bool speedTrapRace = race && race->_raceType == RaceManager::RaceType::SpeedTrap;
+  // Best first. The sort is stable so that rows the comparer calls level (speed records still
+  // at zero, equal passenger counts) keep their order instead of trading places every frame.
+  std::stable_sort(racerRanks.begin(), racerRanks.end(), [speedTrapRace](const Ranker& x, const Ranker& y) {
+    return Ranker::Compare(x, y, speedTrapRace) > 0;
+  });
+}
+
+void RankManager::SetCarRank() {
+  const RaceManager* race = RaceManager::instance.get();
+  const bool driftRace = race && race->_raceType == RaceManager::RaceType::Drift;
+  for (int i = 0; i < currentRacers && static_cast<std::size_t>(i) < racerRanks.size(); ++i) {
+    engine::SceneObject* racer = racerRanks[i].racer.get();
+    if (!racer) continue;
+    Statistics* statistics = racer->GetComponent<Statistics>();
+    if (!statistics) continue;
+    if (driftRace) {
+      const DriftPointController* drift = racer->GetComponent<DriftPointController>();
+      const float points = drift ? drift->totalDriftPoints : 0.0f;
+      if (points >= race->goldDriftPoints) {
+        statistics->rank = 1;
+      } else if (points >= race->silverDriftPoints) {
+        statistics->rank = 2;
+      } else if (points >= race->bronzeDriftPoints) {
+        statistics->rank = 3;
+      } else {
+        statistics->rank = 4;
+      }
+    } else {
+      statistics->rank = i + 1;
+    }
+  }
+}
+
+}  // namespace Kestrel
+
+BUSGAME_REFLECT_RECORD(Kestrel::RankManager::Ranker) {
+  using Ranker = Kestrel::RankManager::Ranker;
+  type.Field("racer", &Ranker::racer)
+      .Field("raceCompletion", &Ranker::raceCompletion)
+      .Field("passengersPicked", &Ranker::passengersPicked)
+      .Field("speedRecord", &Ranker::speedRecord);
+}
+
+BUSGAME_REFLECT(Kestrel::RankManager) {
+  using Kestrel::RankManager;
+  type.Base<engine::Behaviour>()
+      .Field("racerRanks", &RankManager::racerRanks)
+      .Field("racerStats", &RankManager::racerStats)
+      .Field("totalRacers", &RankManager::totalRacers)
+      .Field("currentRacers", &RankManager::currentRacers)
+      .Operation("RefreshRacerCount", &RankManager::RefreshRacerCount)
+      .Operation("SetCarRank", &RankManager::SetCarRank);
+}

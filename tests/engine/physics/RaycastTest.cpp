@@ -1,0 +1,101 @@
+#include "engine/physics/Physics.h"
+
+#include "PhysicsFixture.h"
+
+namespace physics_test {
+namespace {
+
+class RaycastTest : public PhysicsTest {
+ protected:
+  // Three 1 m cubes on the x axis at x = 5, 10, 15; the middle one is a trigger, the last a body.
+  void SetUp() override {
+    near_ = &world.CreateObject("Near");
+    near_->transform().set_position({5, 0, 0});
+    near_->AddComponent<BoxCollider>();
+    middle_ = &world.CreateObject("Middle");
+    middle_->transform().set_position({10, 0, 0});
+    middle_->AddComponent<BoxCollider>().set_isTrigger(true);
+    far_ = &Box("Far", {15, 0, 0});
+    far_->GetComponent<RigidBody>()->set_isKinematic(true);
+  }
+  std::string FirstHit(const Vector3& origin, const RaycastOptions& options = {}) {
+    auto hit = Physics::Raycast(world, origin, {1, 0, 0}, options);
+    return hit ? hit->collider->gameObject().name() : "none";
+  }
+  SceneObject* near_ = nullptr;
+  SceneObject* middle_ = nullptr;
+  SceneObject* far_ = nullptr;
+};
+
+TEST_F(RaycastTest, NearestHitWithPointNormalAndDistance) {
+  auto hit = physics().Raycast({0, 0.2f, 0}, {2, 0, 0});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider, near_->GetComponent<BoxCollider>());
+  EXPECT_NEAR(hit->distance, 4.5f, 1e-3f);
+  EXPECT_NEAR(hit->point.x, 4.5f, 1e-3f);
+  EXPECT_NEAR(hit->point.y, 0.2f, 1e-3f);
+  EXPECT_NEAR(hit->normal.x, -1.0f, 1e-3f);
+  EXPECT_EQ(hit->rigidbody, nullptr);
+  EXPECT_EQ(hit->transform, &near_->transform());
+  EXPECT_FALSE(physics().Raycast({0, 0, 0}, {1, 0, 0}, 4.0f));  // too short
+  EXPECT_FALSE(physics().Raycast({0, 0, 0}, {-1, 0, 0}));       // wrong way
+}
+
+TEST_F(RaycastTest, LayerMasksAndTheIgnoreRaycastLayer) {
+  near_->set_layer(2);  // "Ignore Raycast": skipped by the default mask
+  EXPECT_EQ(FirstHit({0, 0, 0}), "Middle");
+  RaycastOptions everything;
+  everything.layerMask = kAllLayers;
+  EXPECT_EQ(FirstHit({0, 0, 0}, everything), "Near");
+  near_->set_layer(8);
+  middle_->set_layer(8);
+  RaycastOptions onlyDefault;
+  onlyDefault.layerMask = 1u << 0;
+  EXPECT_EQ(FirstHit({0, 0, 0}, onlyDefault), "Far");
+  onlyDefault.layerMask = 1u << 9;
+  EXPECT_EQ(FirstHit({0, 0, 0}, onlyDefault), "none");
+}
+
+TEST_F(RaycastTest, TriggersFollowTheQueryOption) {
+  RaycastOptions options;
+  EXPECT_EQ(FirstHit({7, 0, 0}, options), "Middle");  // the global setting hits triggers
+  options.triggers = QueryTriggerInteraction::Ignore;
+  EXPECT_EQ(FirstHit({7, 0, 0}, options), "Far");
+  physics().queriesHitTriggers = false;
+  options.triggers = QueryTriggerInteraction::UseGlobal;
+  EXPECT_EQ(FirstHit({7, 0, 0}, options), "Far");
+  options.triggers = QueryTriggerInteraction::Collide;
+  EXPECT_EQ(FirstHit({7, 0, 0}, options), "Middle");
+}
+
+TEST_F(RaycastTest, IgnoringABodyOrAnObjectsOwnColliders) {
+  RaycastOptions options;
+  options.ignoreBody = far_->GetComponent<RigidBody>();
+  EXPECT_EQ(FirstHit({12, 0, 0}, options), "none");
+  options = {};
+  options.ignoreObject = near_;
+  EXPECT_EQ(FirstHit({0, 0, 0}, options), "Middle");
+  auto hit = physics().Raycast({12, 0, 0}, {1, 0, 0});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->rigidbody, far_->GetComponent<RigidBody>());
+}
+
+TEST_F(RaycastTest, RaycastAllListsEveryHitNearestFirst) {
+  auto hits = Physics::RaycastAll(world, {0, 0, 0}, {1, 0, 0});
+  ASSERT_EQ(hits.size(), 3u);
+  EXPECT_EQ(hits[0].collider->gameObject().name(), "Near");
+  EXPECT_EQ(hits[1].collider->gameObject().name(), "Middle");
+  EXPECT_EQ(hits[2].collider->gameObject().name(), "Far");
+}
+
+TEST_F(RaycastTest, QueriesSeeObjectsMovedSinceTheLastStep) {
+  near_->transform().set_position({3, 0, 0});
+  auto hit = physics().Raycast({0, 0, 0}, {1, 0, 0});
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->distance, 2.5f, 1e-3f);
+  near_->SetActive(false);
+  EXPECT_EQ(FirstHit({0, 0, 0}), "Middle");
+}
+
+}  // namespace
+}  // namespace physics_test
