@@ -6,13 +6,25 @@
 #include <ostream>
 #include <random>
 
+#include <fmt/format.h>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/platform/HostBridge.h"
+#include "engine/platform/LinkOpener.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Quality.h"
+#include "engine/platform/SimulatedAdService.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/window/Window.h"
+#include "engine/scenes/ProjectSettings.h"
+#include "engine/scenes/SceneManager.h"
+#include "engine/ui/UiSystem.h"
 
 #ifndef BUSGAME_ASSETS_DIR
 #define BUSGAME_ASSETS_DIR "assets"
@@ -28,6 +40,20 @@ double NowSeconds() {
 
 // A paced frame that took much longer (a breakpoint, a dragged window) still advances only this much.
 constexpr double kLongestRealFrame = 0.25;
+
+// The errors logged while it lives, as one line for a message ("" when none was logged).
+class ErrorsLogged {
+ public:
+  std::string Text() const {
+    std::string text;
+    for (const auto& entry : capture_.entries())
+      if (entry.level == engine::LogLevel::Error) text += (text.empty() ? "" : "; ") + entry.text;
+    return text;
+  }
+
+ private:
+  engine::LogCapture capture_;
+};
 
 }  // namespace
 
@@ -66,15 +92,28 @@ void Application::InstallSystems() {
     world.random().Seed(std::random_device{}());
   }
 
+  // The assets root comes first: the project settings, every asset and every scene read from it.
+  world.System<engine::AssetDatabase>().SetRoot(assetsDir_);
+  const std::filesystem::path projectFile = std::filesystem::path(assetsDir_) / "project.json";
+  if (!std::filesystem::is_regular_file(projectFile))
+    engine::Log::Error("there is no project.json in the assets root {}: running with the engine defaults",
+                       assetsDir_);
+  world.System<engine::ProjectSettings>();
+
   world.System<engine::Prefs>().Open(options_.prefsPath.empty() ? engine::PrefStore::DefaultPath()
-                                                                 : options_.prefsPath);
+                                                                : options_.prefsPath);
 
   auto& input = world.System<engine::Input>();
-  input.LoadMapFromProjectFile((std::filesystem::path(assetsDir_) / "project.json").string());
+  input.LoadMapFromProjectFile(projectFile.string());
   if (options_.touch) input.set_touchSupported(true);
 
+  // Headless and offscreen runs keep the silent backend, which still advances play positions.
+  auto& audio = world.System<engine::AudioSystem>();
+  if (!fixedFrames() && !audio.StartDevice())
+    engine::Log::Warning("no sound device could be opened: the game runs silent");
+
   auto& renderer = world.System<engine::Renderer>();
-  if (!options_.headless) {
+  if (!headless()) {
     engine::WindowOptions windowOptions;
     windowOptions.width = options_.width;
     windowOptions.height = options_.height;
@@ -88,18 +127,59 @@ void Application::InstallSystems() {
     renderer.SetScreenSize(options_.width, options_.height);
     input.SetScreenSize(options_.width, options_.height);
   }
-  if (options_.quality) renderer.SetQuality(engine::QualitySettings::Level(*options_.quality));
+  // The quality level starts at the project's default; --quality overrides it.
+  auto& quality = world.System<engine::Quality>();
+  if (options_.quality) quality.SetLevel(*options_.quality);
+  // The UI pass also carries the F1 developer overlay, which every scene should have.
+  world.System<engine::UiSystem>();
+
+  // The desktop has no ad network unless the run asks for the simulated one, and no host
+  // application. Links open in the browser only when a player is there to see them.
+  auto& platform = world.System<engine::Platform>();
+  if (options_.ads == AdsMode::Simulated)
+    platform.UseAdService(std::make_unique<engine::SimulatedAdService>(&world));
+  if (!fixedFrames()) platform.UseLinkOpener(std::make_unique<engine::DesktopLinkOpener>());
+}
+
+std::string Application::FirstScene() const {
+  if (!options_.scene.empty()) return options_.scene;
+  const auto& buildList = world_->System<engine::ProjectSettings>().buildList();
+  return buildList.empty() ? std::string() : buildList.front();
 }
 
 bool Application::Start() {
   InstallSystems();
-  std::string error;
-  // SEAM(scenes): the first scene of the build list comes from engine/scenes once it lands.
-  const std::string first = options_.scene.empty() ? std::string("Main") : options_.scene;
-  if (!LoadScene(first, error)) {
-    engine::Log::Error("cannot start: {}", error);
+  if (window_ && !window_->hasGl() && !options_.offscreen) {
+    // Nothing could be seen or closed: better to say so than to run blind.
+    engine::Log::Error(
+        "cannot start: no window could be opened (is there a display? --headless runs without one)");
+    windowFailed_ = true;
     return false;
   }
+  const std::string first = FirstScene();
+  if (first.empty()) {
+    engine::Log::Error("cannot start: the build list of {} names no scene",
+                       (std::filesystem::path(assetsDir_) / "project.json").string());
+    startFailure_ = 1;
+    return false;
+  }
+  std::string error;
+  {
+    ErrorsLogged errors;
+    if (!world_->System<engine::SceneManager>().LoadSceneNow(first)) {
+      error = errors.Text();
+      // A --scene that names no scene file is a usage error; a broken scene is the game's.
+      const bool exists =
+          world_->System<engine::AssetDatabase>().FindFile("scenes/" + first, {".scene.json"}).has_value();
+      startFailure_ = !options_.scene.empty() && !exists ? 2 : 1;
+    }
+  }
+  if (!error.empty() || world_->activeScene().name() != first) {
+    engine::Log::Error("cannot start with scene '{}' of the assets root {}{}{}", first, assetsDir_,
+                       error.empty() ? "" : ": ", error);
+    return false;
+  }
+  StepFrame();  // the scene's first frame
   return true;
 }
 
@@ -121,12 +201,25 @@ bool Application::StepFrame() {
 }
 
 bool Application::LoadScene(const std::string& name, std::string& error) {
-  // SEAM(scenes): replaced by the scene manager's load of the named build-list scene.
-  engine::World& world = *world_;
-  engine::Scene& scene = world.CreateScene(name);
-  world.SetActiveScene(scene);
-  (void)error;
-  StepFrame();
+  // As the game loads: the switch happens at the end of a frame, then the scene runs its first one.
+  auto& scenes = world_->System<engine::SceneManager>();
+  bool loaded = false;
+  const int listener = scenes.AddSceneLoadedListener([&](engine::Scene& scene) {
+    if (scene.name() == name) loaded = true;
+  });
+  ErrorsLogged errors;
+  scenes.LoadSceneByPath(name);
+  const bool running = StepFrame();
+  scenes.RemoveSceneLoadedListener(listener);
+  if (!loaded) {
+    const std::string why = errors.Text();
+    error = fmt::format("scene '{}' could not be loaded{}{}", name, why.empty() ? "" : ": ", why);
+    return false;
+  }
+  if (!running || !StepFrame()) {
+    error = fmt::format("the game ended while scene '{}' was loading", name);
+    return false;
+  }
   return true;
 }
 
@@ -143,12 +236,18 @@ bool Application::Screenshot(const std::string& path, std::string& error) {
   return true;
 }
 
+int Application::DeliverHostCall(const std::string& object, const std::string& operation,
+                                 const std::string& argument) {
+  return engine::SendHostMessage(*world_, object, operation, argument);
+}
+
 void Application::Play() {
   while (StepFrame()) {
   }
 }
 
-int Application::Run(const std::optional<std::string>& scriptText, std::ostream& out, std::ostream& diagnostics) {
+int Application::Run(const std::optional<std::string>& scriptText, std::ostream& out,
+                     std::ostream& diagnostics) {
   engine::ParsedScript script;
   std::optional<engine::ScriptRunner> runner;
   if (scriptText) {
@@ -156,7 +255,14 @@ int Application::Run(const std::optional<std::string>& scriptText, std::ostream&
     runner.emplace(*this, out, diagnostics);
     if (script.error) return runner->Run(script);
   }
-  if (!Start()) return startFailure_;
+  if (!Start()) {
+    // A window still opens, empty, so that the player sees the game run and the log says why.
+    if (!runner && !fixedFrames() && !windowFailed_ && startFailure_ != 2 && !FirstScene().empty()) {
+      Play();
+      return 0;
+    }
+    return startFailure_;
+  }
   if (!runner) {
     Play();
     return 0;

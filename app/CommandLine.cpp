@@ -35,13 +35,15 @@ bool ParseInt(std::string_view text, Int& out) {
   return true;
 }
 
-bool PositiveInt(std::string_view text, int& out) { return ParseInt(text, out) && out > 0; }
+bool PositiveInt(std::string_view text, int& out) {
+  return ParseInt(text, out) && out > 0;
+}
 
 const std::vector<OptionSpec>& Options() {
   static const std::vector<OptionSpec> options = {
       {"--headless", "", "no window and no audio device; each frame advances --frame-dt seconds",
        [](AppOptions& o, std::string_view) { return o.headless = true; }},
-      {"--offscreen", "", "render with OpenGL but without a display; frames advance --frame-dt seconds",
+      {"--offscreen", "", "like --headless, but renders with OpenGL without a display (for screenshots)",
        [](AppOptions& o, std::string_view) { return o.offscreen = true; }},
       {"--frame-dt", "S", "seconds per frame of a headless run (default 1/60)",
        [](AppOptions& o, std::string_view v) { return ParseFloat(v, o.frameDt) && o.frameDt > 0; }},
@@ -74,9 +76,12 @@ const std::vector<OptionSpec>& Options() {
        }},
       {"--ads", "none|simulated", "ad service: none (never ready) or simulated",
        [](AppOptions& o, std::string_view v) {
-         if (v == "none") o.ads = AdsMode::None;
-         else if (v == "simulated") o.ads = AdsMode::Simulated;
-         else return false;
+         if (v == "none")
+           o.ads = AdsMode::None;
+         else if (v == "simulated")
+           o.ads = AdsMode::Simulated;
+         else
+           return false;
          return true;
        }},
       {"--touch", "", "show the on-screen driving controls",

@@ -2,4 +2,6 @@
 
 #include "engine/reflect/Reflect.h"
 
-BUSGAME_REFLECT(Kestrel::CheckpointContainer) { type.Base<engine::Behaviour>(); }
+BUSGAME_REFLECT(Kestrel::CheckpointContainer) {
+  type.Base<engine::Behaviour>();
+}

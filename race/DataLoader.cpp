@@ -3,17 +3,47 @@
 #include <array>
 #include <utility>
 
+#include "engine/assets/Resources.h"
+#include "engine/assets/Template.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "race/RaceManager.h"
-#include "race/ResourceFolder.h"
+#include "race/Statistics.h"
 
 namespace Kestrel {
 
 bool DataLoader::IsPlainResourceName(const std::string& name) {
   return !name.empty() && name.front() != '.' && name.find('/') == std::string::npos &&
          name.find('\\') == std::string::npos && name.find("..") == std::string::npos;
+}
+
+bool DataLoader::IsVehicleTemplate(const engine::Template& candidate) {
+  const engine::TypeInfo* statistics = engine::TypeRegistry::Instance().Find<Statistics>();
+  const auto components = candidate.root.find("components");
+  if (!statistics || components == candidate.root.end() || !components->is_array()) return false;
+  for (const auto& component : *components) {
+    const auto type = component.find("type");
+    if (type == component.end() || !type->is_string()) continue;
+    if (engine::TypeRegistry::Instance().FindByName(type->get<std::string>()) == statistics) return true;
+  }
+  return false;
+}
+
+TemplateHandle DataLoader::LoadVehicle(const std::string& name) {
+  if (!IsPlainResourceName(name)) {
+    engine::Log::Error("{}: the stored player vehicle '{}' is not a plain name; no vehicle loaded",
+                       Describe(), name);
+    return nullptr;
+  }
+  TemplateHandle vehicle = engine::Resources::Load<engine::Template>(world(), ResourceFolder + name);
+  if (vehicle && !IsVehicleTemplate(*vehicle)) {
+    engine::Log::Error("{}: resource '{}{}' is not a racer (it has no Statistics); no vehicle loaded",
+                       Describe(), ResourceFolder, name);
+    return nullptr;
+  }
+  return vehicle;
 }
 
 void DataLoader::LoadRacePreferences() {
@@ -23,11 +53,7 @@ void DataLoader::LoadRacePreferences() {
   if (store.HasKey("PlayerVehicle")) {
     const std::string vehicle = store.GetString("PlayerVehicle");
     engine::Log::Info("Loading Player Vehicle : {}", vehicle);
-    race.playerCar = nullptr;
-    if (IsPlainResourceName(vehicle))
-      race.playerCar = world().System<Kestrel::ResourceFolder>().LoadTemplate(ResourceFolder + vehicle);
-    else
-      engine::Log::Error("Player vehicle name '{}' is not a plain name; no vehicle loaded", vehicle);
+    race.playerCar = LoadVehicle(vehicle);
   }
   if (store.HasKey("PlayerName")) {
     const std::string name = store.GetString("PlayerName");
@@ -57,10 +83,13 @@ void DataLoader::LoadRacePreferences() {
   }
   if (store.HasKey("RaceType")) {
     using Type = RaceManager::RaceType;
-    static constexpr std::array<std::pair<const char*, Type>, 7> kTypes{
-        {{"Circuit", Type::Circuit}, {"LapKnockout", Type::LapKnockout}, {"TimeTrial", Type::TimeTrial},
-         {"SpeedTrap", Type::SpeedTrap}, {"Checkpoints", Type::Checkpoints}, {"Elimination", Type::Elimination},
-         {"Drift", Type::Drift}}};
+    static constexpr std::array<std::pair<const char*, Type>, 7> kTypes{{{"Circuit", Type::Circuit},
+                                                                         {"LapKnockout", Type::LapKnockout},
+                                                                         {"TimeTrial", Type::TimeTrial},
+                                                                         {"SpeedTrap", Type::SpeedTrap},
+                                                                         {"Checkpoints", Type::Checkpoints},
+                                                                         {"Elimination", Type::Elimination},
+                                                                         {"Drift", Type::Drift}}};
     const std::string text = store.GetString("RaceType");
     if (text.empty()) engine::Log::Info("Race type was not loaded");
     for (const auto& [name, value] : kTypes) {

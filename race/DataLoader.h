@@ -3,6 +3,7 @@
 // race type) from the preference store into the race controller.
 #include <string>
 #include "engine/core/Behaviour.h"
+#include "race/RaceManager.h"
 
 namespace Kestrel {
 
@@ -15,6 +16,13 @@ class DataLoader : public engine::Behaviour {
   // A stored vehicle name is outside input that becomes a resource path: it must name one entry
   // of the folder, never a path.
   static bool IsPlainResourceName(const std::string& name);
+  // A template is a vehicle when its root carries the racer's Statistics.
+  static bool IsVehicleTemplate(const engine::Template& candidate);
+
+ private:
+  // The template "ResourceFolder + name", or null (with an error) when the name or the resource
+  // is unfit.
+  TemplateHandle LoadVehicle(const std::string& name);
 };
 
 }  // namespace Kestrel

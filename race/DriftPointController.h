@@ -1,10 +1,13 @@
 #pragma once
+// Drift scoring on the player's vehicle in a drift race; the rank manager turns its points into a
+// medal rank.
 #include "engine/core/Behaviour.h"
 
 namespace Kestrel {
 
 class DriftPointController : public engine::Behaviour {
  public:
+  /// Points scored in the whole race.
   float totalDriftPoints = 0;
 };
 

@@ -17,7 +17,9 @@ void PlayerData::ClearData(engine::PrefStore& store) {
   engine::Log::Info("Player data has been reset.");
 }
 
-void PlayerData::SaveCurrency(engine::PrefStore& store) { store.SetInt(kCurrencyKey, currency); }
+void PlayerData::SaveCurrency(engine::PrefStore& store) {
+  store.SetInt(kCurrencyKey, currency);
+}
 
 void PlayerData::AddCurrency(engine::PrefStore& store, int amount) {
   currency = store.GetInt(kCurrencyKey, currency);
@@ -38,6 +40,8 @@ void PlayerData::LoadCurrency(engine::PrefStore& store) {
   currency = store.GetInt(kCurrencyKey);
 }
 
-void PlayerData::Unlock(engine::PrefStore& store, const std::string& name) { store.SetInt(name, 1); }
+void PlayerData::Unlock(engine::PrefStore& store, const std::string& name) {
+  store.SetInt(name, 1);
+}
 
 }  // namespace Kestrel

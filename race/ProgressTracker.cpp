@@ -68,8 +68,8 @@ void ProgressTracker::OnUpdate() {
   if (statistics && statistics->finishedRace) {
     raceCompletion = 100.0f;
   } else if (!statistics || !statistics->knockedOut) {
-    raceCompletion = CompletionPercent(progressDistance,
-                                       static_cast<double>(circuit->Length()) * race->totalLaps);
+    raceCompletion =
+        CompletionPercent(progressDistance, static_cast<double>(circuit->Length()) * race->totalLaps);
   }
 }
 

@@ -1,23 +1,25 @@
 // Configuration, the starting grid and the ghost; the race flow is in RaceManagerFlow.cpp.
 #include "race/RaceManager.h"
 
-#include <cmath>
 #include <fmt/format.h>
+#include <cmath>
 
 #include "audio/SoundManager.h"
 #include "camera/CameraManager.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/Template.h"
+#include "engine/assets/TextAsset.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#if KIT_RACE_GHOST_MATERIALS
 #include "engine/render/Renderable.h"
-#endif
+#include "engine/scenes/Instantiate.h"
 #include "hud/RaceUI.h"
 #include "hud/RacerName.h"
 #include "hud/RacerPointer.h"
 #include "race/DataLoader.h"
 #include "race/DriftPointController.h"
 #include "race/RankManager.h"
-#include "race/ResourceFolder.h"
 #include "race/Statistics.h"
 #include "race/TimeTrialConfig.h"
 #include "race/WaypointCircuit.h"
@@ -32,7 +34,8 @@ namespace {
 constexpr int kMaxLaps = 1000;
 constexpr int kMaxRacers = 100;
 
-void CollectActiveDescendants(const engine::SceneObject& parent, std::vector<engine::Ref<engine::Transform>>& out) {
+void CollectActiveDescendants(const engine::SceneObject& parent,
+                              std::vector<engine::Ref<engine::Transform>>& out) {
   for (const auto& child : parent.children()) {
     if (!child->activeInHierarchy()) continue;
     out.emplace_back(&child->transform());
@@ -114,7 +117,9 @@ void RaceManager::ConfigureNodes() {
   if (circuit && !circuit->distances.empty()) raceDistance = circuit->distances.back();
 }
 
-int RaceManager::SetValue(int val, int otherVal) { return val > otherVal ? otherVal : std::max(val, 1); }
+int RaceManager::SetValue(int val, int otherVal) {
+  return val > otherVal ? otherVal : std::max(val, 1);
+}
 
 void RaceManager::SpawnRacers() {
   if (!playerCar) {
@@ -123,6 +128,11 @@ void RaceManager::SpawnRacers() {
   }
   spawnpoints.clear();
   CollectActiveDescendants(spawnpointContainer->gameObject(), spawnpoints);
+  if (spawnpoints.empty()) {
+    engine::Log::Error("The starting grid under '{}' has no spawn points; no racers spawned",
+                       spawnpointContainer->gameObject().Path());
+    return;
+  }
 
   totalLaps = SetValue(totalLaps, kMaxLaps);
   if (totalRacers > kMaxRacers) {
@@ -151,13 +161,16 @@ void RaceManager::SpawnRacers() {
   }
 
   RankManager::instance->RefreshRacerCount();
-  RaceUI::instance->RefreshInRaceStandings();
+  // The HUD and the cameras are optional: a track without them (a test track, a headless
+  // check) still races.
+  if (RaceUI* ui = RaceUI::instance.get()) ui->RefreshInRaceStandings();
   SetRacerPreferences();
 
-  if (showStartingGrid)
-    CameraManager::instance->ActivateStartingGridCamera();
-  else
+  if (showStartingGrid) {
+    if (CameraManager* cameras = CameraManager::instance.get()) cameras->ActivateStartingGridCamera();
+  } else {
     StartRoutine(Countdown(countdownDelay));
+  }
 }
 
 void RaceManager::SpawnOpponent(engine::Transform& slot) {
@@ -165,7 +178,11 @@ void RaceManager::SpawnOpponent(engine::Transform& slot) {
   if (_aiSpawnType == AISpawnType::Randomized)
     index = static_cast<std::size_t>(world().random().Range(0, static_cast<int>(opponentCars.size())));
   TemplateHandle source = opponentCars[index];
-  Instantiate(world(), source, slot.position(), slot.rotation());
+  if (source) {
+    engine::Instantiate(world(), source, slot.position(), slot.rotation());
+  } else {
+    engine::Log::Error("{}: opponentCars[{}] is empty; its grid slot stays empty", Describe(), index);
+  }
   if (_aiSpawnType == AISpawnType::Order || !allowDuplicateRacers)
     opponentCars.erase(opponentCars.begin() + static_cast<std::ptrdiff_t>(index));
 }
@@ -173,7 +190,9 @@ void RaceManager::SpawnOpponent(engine::Transform& slot) {
 void RaceManager::SpawnPlayer(engine::Transform& slot) {
   const bool timeTrial = _raceType == RaceType::TimeTrial;
   engine::Transform& start = timeTrial ? *timeTrialStartPoint : slot;
-  engine::SceneObject& player = Instantiate(world(), playerCar, start.position(), start.rotation());
+  engine::SceneObject* made = engine::Instantiate(world(), playerCar, start.position(), start.rotation());
+  if (!made) return;
+  engine::SceneObject& player = *made;
   if (timeTrial) {
     player.AddComponent<TimeTrialConfig>();
     if (enableGhostVehicle) player.AddComponent<GhostVehicle>();
@@ -191,8 +210,10 @@ void RaceManager::SetRacerPreferences() {
     if (object.CompareTag("Player")) {
       if (assignPlayerName) racer->racerDetails.racerName = playerName;
       if (showRacerPointers && playerPointer) {
-        auto& pointer = Instantiate(world(), playerPointer, engine::Vector3::zero(), engine::Quaternion::identity());
-        if (auto* p = pointer.GetComponent<RacerPointer>()) p->target = &object.transform();
+        engine::SceneObject* pointer = engine::Instantiate(world(), playerPointer, engine::Vector3::zero(),
+                                                           engine::Quaternion::identity());
+        if (auto* p = pointer ? pointer->GetComponent<RacerPointer>() : nullptr)
+          p->target = &object.transform();
       }
       continue;
     }
@@ -207,22 +228,26 @@ void RaceManager::SetRacerPreferences() {
         float best = INFINITY;
         for (std::size_t s = 0; s < spawnpoints.size(); ++s) {
           if (!spawnpoints[s]) continue;
-          const float d = engine::Vector3::Distance(spawnpoints[s]->position(), object.transform().position());
+          const float d =
+              engine::Vector3::Distance(spawnpoints[s]->position(), object.transform().position());
           if (d < best) best = d, slot = s;
         }
         racer->racerDetails.racerName = fmt::format("Racer {}", slot + 1);
       }
     }
     if (showRacerNames && racerName) {
-      auto& label = Instantiate(world(), racerName, engine::Vector3::zero(), engine::Quaternion::identity());
-      if (auto* name = label.GetComponent<RacerName>()) {
+      engine::SceneObject* label =
+          engine::Instantiate(world(), racerName, engine::Vector3::zero(), engine::Quaternion::identity());
+      if (auto* name = label ? label->GetComponent<RacerName>() : nullptr) {
         name->target = &object.transform();
         name->Initialize();
       }
     }
     if (showRacerPointers && opponentPointer) {
-      auto& pointer = Instantiate(world(), opponentPointer, engine::Vector3::zero(), engine::Quaternion::identity());
-      if (auto* p = pointer.GetComponent<RacerPointer>()) p->target = &object.transform();
+      engine::SceneObject* pointer = engine::Instantiate(world(), opponentPointer, engine::Vector3::zero(),
+                                                         engine::Quaternion::identity());
+      if (auto* p = pointer ? pointer->GetComponent<RacerPointer>() : nullptr)
+        p->target = &object.transform();
     }
     if (auto* ai = object.GetComponent<OpponentControl>())
       ai->SetDifficulty(aiDifficulty);
@@ -232,13 +257,19 @@ void RaceManager::SetRacerPreferences() {
 }
 
 void RaceManager::LoadRacerNames() {
-  std::optional<std::string> text = world().System<ResourceFolder>().LoadText("RacerNames");
+  // Looked up first, so that a track without a names file gets the one hint below rather than
+  // an asset error as well.
+  const bool present =
+      world().System<engine::AssetDatabase>().FindFile("resources/RacerNames", {".txt"}).has_value();
+  std::shared_ptr<engine::TextAsset> text =
+      present ? engine::Resources::Load<engine::TextAsset>(world(), "RacerNames") : nullptr;
   if (!text) {
     engine::Log::Info(
-        "Names not found! Please add a .txt file named 'RacerNames' with a list of names to /Resources folder.");
+        "Names not found! Please add a .txt file named 'RacerNames' with a list of names to /Resources "
+        "folder.");
     return;
   }
-  opponentNames = std::make_shared<RacerNamesText>(RacerNamesText{*text});
+  opponentNames = text;
   nameReader = std::make_shared<std::istringstream>(opponentNames->text);
   std::string line;
   std::size_t lineNumber = 0;
@@ -251,7 +282,8 @@ void RaceManager::LoadRacerNames() {
 
 std::string RaceManager::ReplaceString(std::string stringValue, const std::string& toRemove) {
   if (toRemove.empty()) return stringValue;
-  for (std::size_t at = stringValue.find(toRemove); at != std::string::npos; at = stringValue.find(toRemove, at))
+  for (std::size_t at = stringValue.find(toRemove); at != std::string::npos;
+       at = stringValue.find(toRemove, at))
     stringValue.erase(at, toRemove.size());
   return stringValue;
 }
@@ -259,24 +291,24 @@ std::string RaceManager::ReplaceString(std::string stringValue, const std::strin
 void RaceManager::CreateGhostVehicle(engine::SceneObject& racer) {
   if (activeGhostCar) world().Destroy(*activeGhostCar);
   engine::SceneObject* ghost =
-      InstantiateLike(world(), racer, engine::Vector3::zero(), engine::Quaternion::identity());
+      engine::Instantiate(world(), racer, engine::Vector3::zero(), engine::Quaternion::identity());
   if (!ghost) return;
-  // The clone is rebuilt from the racer's template, so the recorder added at spawn is added again.
-  if (racer.GetComponent<GhostVehicle>() && !ghost->GetComponent<GhostVehicle>()) ghost->AddComponent<GhostVehicle>();
   ghost->set_name("Ghost");
   ghost->set_tag("Untagged");
   activeGhostCar = ghost;
   ChangeLayer(ghost->transform(), "IgnoreCollision");
   ChangeMaterial(ghost->transform());
   DisableRacerInput(*ghost);
-  ghost->GetComponent<GhostVehicle>() ? ghost->GetComponent<GhostVehicle>()->StartGhost()
-                                      : engine::Log::Error("The ghost of {} has no GhostVehicle", racer.Path());
+  ghost->GetComponent<GhostVehicle>()
+      ? ghost->GetComponent<GhostVehicle>()->StartGhost()
+      : engine::Log::Error("The ghost of {} has no GhostVehicle", racer.Path());
 }
 
 void RaceManager::ChangeLayer(engine::Transform& racer, const std::string& LayerName) {
   const int layer = world().layers().NameToLayer(LayerName);
   if (layer < 0) {
-    engine::Log::Error("Layer '{}' is not defined; {} keeps its layers", LayerName, racer.gameObject().Path());
+    engine::Log::Error("Layer '{}' is not defined; {} keeps its layers", LayerName,
+                       racer.gameObject().Path());
     return;
   }
   struct Walk {
@@ -291,9 +323,9 @@ void RaceManager::ChangeLayer(engine::Transform& racer, const std::string& Layer
 }
 
 void RaceManager::ChangeMaterial(engine::Transform& racer) {
-#if KIT_RACE_GHOST_MATERIALS
   const std::string shader = ghostShader.empty() ? std::string("Transparent/Diffuse") : ghostShader;
-  std::vector<engine::Renderable*> renderers = racer.gameObject().GetComponentsInChildren<engine::Renderable>();
+  std::vector<engine::Renderable*> renderers =
+      racer.gameObject().GetComponentsInChildren<engine::Renderable>();
   for (engine::Renderable* renderer : renderers) {
     if (useGhostMaterial) {
       for (auto& material : renderer->materials) material = ghostMaterial;
@@ -301,15 +333,13 @@ void RaceManager::ChangeMaterial(engine::Transform& racer) {
     }
     for (auto& material : renderer->materials) {
       // Each ghost gets its own material instances so the racer it was cloned from keeps its looks.
-      auto own = material ? std::make_shared<engine::Material>(*material) : std::make_shared<engine::Material>();
+      auto own =
+          material ? std::make_shared<engine::Material>(*material) : std::make_shared<engine::Material>();
       own->shader = shader;
       own->color.a = ghostAlpha;
       material = own;
     }
   }
-#else
-  (void)racer;
-#endif
 }
 
 std::string RaceManager::FormatTime(float time) {
@@ -372,8 +402,6 @@ BUSGAME_REFLECT_RECORD(Kestrel::RaceRewards) {
       .Field("trackUnlock", &RaceRewards::trackUnlock);
 }
 
-// Template fields (playerCar, opponentCars, the label and pointer templates) join once the
-// engine's template assets replace ObjectTemplate.
 BUSGAME_REFLECT(Kestrel::RaceManager) {
   using Kestrel::RaceManager;
   type.Base<engine::Behaviour>()
@@ -401,13 +429,19 @@ BUSGAME_REFLECT(Kestrel::RaceManager) {
       .Field("spawnpointContainer", &RaceManager::spawnpointContainer)
       .Field("checkpointContainer", &RaceManager::checkpointContainer)
       .Field("timeTrialStartPoint", &RaceManager::timeTrialStartPoint)
+      .Field("playerCar", &RaceManager::playerCar)
+      .Field("playerPointer", &RaceManager::playerPointer)
+      .Field("opponentPointer", &RaceManager::opponentPointer)
+      .Field("racerName", &RaceManager::racerName)
       .Field("activeGhostCar", &RaceManager::activeGhostCar)
+      .Field("opponentCars", &RaceManager::opponentCars)
       .Field("spawnpoints", &RaceManager::spawnpoints)
       .Field("raceRewards", &RaceManager::raceRewards)
       .Field("opponentNamesList", &RaceManager::opponentNamesList)
       .Field("eliminationList", &RaceManager::eliminationList)
       .Field("playerName", &RaceManager::playerName)
       .Field("ghostShader", &RaceManager::ghostShader)
+      .Field("ghostMaterial", &RaceManager::ghostMaterial)
       .Field("continueAfterFinish", &RaceManager::continueAfterFinish)
       .Field("showRacerNames", &RaceManager::showRacerNames)
       .Field("showRacerPointers", &RaceManager::showRacerPointers)
@@ -426,6 +460,8 @@ BUSGAME_REFLECT(Kestrel::RaceManager) {
       .Field("showStartingGrid", &RaceManager::showStartingGrid)
       .Field("timeTrialAutoDrive", &RaceManager::timeTrialAutoDrive)
       .Field("timeLimit", &RaceManager::timeLimit)
+      .Property("currentCountdownTime", &RaceManager::countdownNumber)
+      .Property("startCountdown", &RaceManager::countdownRunning)
       .Operation("ConfigureNodes", &RaceManager::ConfigureNodes)
       .Operation("SpawnRacers", &RaceManager::SpawnRacers)
       .Operation("SetRacerPreferences", &RaceManager::SetRacerPreferences)

@@ -11,26 +11,33 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Color.h"
 #include "engine/routines/Routine.h"
-#include "race/ObjectTemplate.h"
 #include "race/RaceRewards.h"
 #include "vehicles/OpponentControl.h"
 
 namespace engine {
 class Material;
-}
+struct Template;
+struct TextAsset;
+}  // namespace engine
 
 namespace Kestrel {
 
 class Statistics;
 
-// The text resource of AI racer names, once loaded.
-struct RacerNamesText {
-  std::string text;
-};
+// A vehicle, label or pointer template the race clones (assets/templates or resources).
+using TemplateHandle = std::shared_ptr<engine::Template>;
 
 class RaceManager : public engine::Behaviour {
  public:
-  enum class RaceType { Circuit = 0, LapKnockout = 1, TimeTrial = 2, SpeedTrap = 3, Checkpoints = 4, Elimination = 5, Drift = 6 };
+  enum class RaceType {
+    Circuit = 0,
+    LapKnockout = 1,
+    TimeTrial = 2,
+    SpeedTrap = 3,
+    Checkpoints = 4,
+    Elimination = 5,
+    Drift = 6
+  };
   enum class RaceState { StartingGrid = 0, Racing = 1, Paused = 2, Complete = 3, KnockedOut = 4, Replay = 5 };
   enum class PlayerSpawnPosition { Randomized = 0, Selected = 1 };
   enum class TimerType { CountUp = 0, CountDown = 1 };
@@ -72,7 +79,7 @@ class RaceManager : public engine::Behaviour {
   std::vector<RaceRewards> raceRewards;
   std::vector<std::string> opponentNamesList;
   std::vector<engine::Ref<Statistics>> eliminationList;
-  std::shared_ptr<RacerNamesText> opponentNames;
+  std::shared_ptr<engine::TextAsset> opponentNames;
   std::shared_ptr<std::istringstream> nameReader;
   std::string playerName = "You";
   std::string ghostShader;  // shader name; empty means the built-in "Transparent/Diffuse"
@@ -142,7 +149,7 @@ class RaceManager : public engine::Behaviour {
   }
   void AutoStartReplay();
 
-  // Countdown number in progress and time left on it, for the HUD and tests.
+  // Countdown number in progress, for the HUD, tests and scripts.
   int countdownNumber() const { return currentCountdownTime; }
   bool countdownRunning() const { return startCountdown; }
 

@@ -3,9 +3,11 @@
 
 #include "audio/SoundManager.h"
 #include "camera/CameraManager.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/math/TextFormat.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/vehicle/CarController.h"
 #include "hud/RaceUI.h"
@@ -39,6 +41,11 @@ KnockoutWords WordsFor(RaceManager::RaceType type) {
   }
 }
 
+// The HUD is optional (a headless test track has none); every call to it goes through here.
+RaceUI* Hud() {
+  return RaceUI::instance.get();
+}
+
 void StopRecording() {
   if (auto* replay = ReplayManager::instance.get()) {
     replay->replayState = ReplayManager::ReplayState::NONE;
@@ -55,8 +62,9 @@ void RaceManager::OnUpdate() {
 engine::Routine RaceManager::Countdown(float delay) {
   if (_raceType == RaceType::TimeTrial) co_return;
   SwitchRaceState(RaceState::Racing);
-  CameraManager::instance->ActivatePlayerCamera();
-  if (auto* sound = SoundManager::instance.get(); sound && sound->musicStart == SoundManager::MusicStart::BeforeCountdown)
+  if (CameraManager* cameras = CameraManager::instance.get()) cameras->ActivatePlayerCamera();
+  if (auto* sound = SoundManager::instance.get();
+      sound && sound->musicStart == SoundManager::MusicStart::BeforeCountdown)
     sound->StartMusic();
 
   co_await engine::WaitSeconds{delay};
@@ -68,16 +76,16 @@ engine::Routine RaceManager::Countdown(float delay) {
     countdownTimer -= world().time().deltaTime();
     if (currentCountdownTime <= 0) {
       startCountdown = false;
-      RaceUI::instance->SetCountDownText("GO!");
+      if (RaceUI* ui = Hud()) ui->SetCountDownText("GO!");
       if (auto* sound = SoundManager::instance.get()) sound->PlayDefaultSound(sound->startRaceSound);
       StartRace();
       co_await engine::WaitSeconds{1};
-      RaceUI::instance->SetCountDownText("");
+      if (RaceUI* ui = Hud()) ui->SetCountDownText("");
     } else if (countdownTimer < 0.01f) {
       countdownTimer = 1;
       --currentCountdownTime;
       if (currentCountdownTime > 0) {
-        RaceUI::instance->SetCountDownText(std::to_string(currentCountdownTime));
+        if (RaceUI* ui = Hud()) ui->SetCountDownText(std::to_string(currentCountdownTime));
         if (auto* sound = SoundManager::instance.get()) sound->PlayDefaultSound(sound->countdownSound);
       }
     }
@@ -99,14 +107,15 @@ void RaceManager::StartRace() {
   if (enableReplay) {
     if (auto* replay = GetComponent<ReplayManager>()) replay->GetRacersAndStartRecording(racerTransforms);
   }
-  if (auto* sound = SoundManager::instance.get(); sound && sound->musicStart == SoundManager::MusicStart::AfterCountdown)
+  if (auto* sound = SoundManager::instance.get();
+      sound && sound->musicStart == SoundManager::MusicStart::AfterCountdown)
     sound->StartMusic();
   raceStarted = true;
 }
 
 void RaceManager::SwitchRaceState(RaceState state) {
   _raceState = state;
-  RaceUI::instance->UpdateUIPanels();
+  if (RaceUI* ui = Hud()) ui->UpdateUIPanels();
 }
 
 void RaceManager::PauseRace() {
@@ -118,7 +127,7 @@ void RaceManager::PauseRace() {
   } else {
     SwitchRaceState(RaceState::Paused);
     world().time().set_timeScale(0);
-    // TODO(race-flow): silence the audio listener (volume 0) once engine audio has a listener.
+    engine::AudioListener::set_volume(world(), 0);
   }
 }
 
@@ -150,11 +159,11 @@ void RaceManager::KnockoutRacer(Statistics& racer) {
   if (racer.gameObject().CompareTag("Player")) {
     SwitchRaceState(RaceState::KnockedOut);
     racer.AIMode();
-    RaceUI::instance->SetFailRace(words.title, words.reason);
+    if (RaceUI* ui = Hud()) ui->SetFailRace(words.title, words.reason);
     StopRecording();
   }
-  if (showRaceInfoMessages)
-    RaceUI::instance->ShowRaceInfo(racer.racerDetails.racerName + words.suffix, 2, engine::Color::white());
+  if (RaceUI* ui = Hud(); ui && showRaceInfoMessages)
+    ui->ShowRaceInfo(racer.racerDetails.racerName + words.suffix, 2, engine::Color::white());
   ChangeLayer(racer.transform(), "IgnoreCollision");
   RankManager::instance->RefreshRacerCount();
 }
@@ -163,8 +172,10 @@ void RaceManager::AllOpponentsEliminated() {
   for (std::size_t i = 0; i < eliminationList.size(); ++i) {
     Statistics* entry = eliminationList[i].get();
     // The entry moving into a removed one's place waits for the next pass, as the rule says.
-    if (!entry || entry->knockedOut) eliminationList.erase(eliminationList.begin() + static_cast<std::ptrdiff_t>(i));
-    if (eliminationList.size() == 1 && eliminationList[0] && eliminationList[0]->gameObject().CompareTag("Player"))
+    if (!entry || entry->knockedOut)
+      eliminationList.erase(eliminationList.begin() + static_cast<std::ptrdiff_t>(i));
+    if (eliminationList.size() == 1 && eliminationList[0] &&
+        eliminationList[0]->gameObject().CompareTag("Player"))
       eliminationList[0]->FinishRace();
   }
 }
@@ -177,8 +188,10 @@ void RaceManager::EndRace(int rank) {
 }
 
 engine::Routine RaceManager::EndRaceRoutine() {
-  RaceUI::instance->DisableRacePanelChildren();
-  RaceUI::instance->SetFinishedText("RACE COMPLETED");
+  if (RaceUI* ui = Hud()) {
+    ui->DisableRacePanelChildren();
+    ui->SetFinishedText("RACE COMPLETED");
+  }
   co_await engine::WaitSeconds{3};
   if (autoStartReplay) AutoStartReplay();
   SwitchRaceState(RaceState::Complete);
@@ -204,7 +217,7 @@ void RaceManager::CalculateRaceRewards(int position) {
     trackText = row.trackUnlock;
     engine::Log::Info("Reward Track : {}", row.trackUnlock);
   }
-  RaceUI::instance->SetRewardText(currencyText, vehicleText, trackText);
+  if (RaceUI* ui = Hud()) ui->SetRewardText(currencyText, vehicleText, trackText);
 }
 
 void RaceManager::RespawnRacer(engine::Transform& racer, engine::Transform& node, float ignoreCollisionTime) {
@@ -212,10 +225,12 @@ void RaceManager::RespawnRacer(engine::Transform& racer, engine::Transform& node
   StartRoutine(Respawn(&racer, &node, ignoreCollisionTime));
 }
 
-engine::Routine RaceManager::Respawn(engine::Ref<engine::Transform> racer, engine::Ref<engine::Transform> node,
-                                     float ignoreCollisionTime) {
-  // TODO(race-flow): zero the rigid body's velocity and angular velocity once engine/physics
-  // implements RigidBody.
+engine::Routine RaceManager::Respawn(engine::Ref<engine::Transform> racer,
+                                     engine::Ref<engine::Transform> node, float ignoreCollisionTime) {
+  if (auto* body = racer->GetComponent<engine::RigidBody>()) {
+    body->set_velocity(engine::Vector3::zero());
+    body->set_angularVelocity(engine::Vector3::zero());
+  }
   racer->SetPositionAndRotation(node->position() + engine::Vector3::up() * 5.0f, node->rotation());
   co_await engine::WaitSeconds{ignoreCollisionTime};
   if (racer) ChangeLayer(*racer, "Default");
@@ -231,9 +246,9 @@ void RaceManager::DisableRacerInput(engine::SceneObject& racer) {
 void RaceManager::AutoStartReplay() {
   ReplayManager* replay = ReplayManager::instance.get();
   if (!replay || replay->TotalFrames <= 0) return;
-  StartRoutine(RaceUI::instance->ScreenFadeOut(0.5f));
+  if (RaceUI* ui = Hud()) StartRoutine(ui->ScreenFadeOut(0.5f));
   replay->replayState = ReplayManager::ReplayState::Playing;
-  CameraManager::instance->ActivateCinematicCamera();
+  if (CameraManager* cameras = CameraManager::instance.get()) cameras->ActivateCinematicCamera();
   for (const auto& recorded : replay->racers)
     if (recorded.racer) DisableRacerInput(recorded.racer->gameObject());
 }

@@ -16,7 +16,9 @@ engine::Ref<RankManager> RankManager::instance;
 
 namespace {
 
-int CompareValues(float x, float y) { return x < y ? -1 : (x > y ? 1 : 0); }
+int CompareValues(float x, float y) {
+  return x < y ? -1 : (x > y ? 1 : 0);
+}
 
 bool PicksPassengers(const engine::Ref<engine::SceneObject>& racer) {
   engine::SceneObject* object = racer.get();
@@ -33,9 +35,18 @@ int RankManager::Ranker::Compare(const Ranker& x, const Ranker& y, bool speedTra
   return CompareValues(x.raceCompletion, y.raceCompletion);
 }
 
-void RankManager::OnCreate() { instance = this; }
+void RankManager::OnCreate() {
+  instance = this;
+}
 
-void RankManager::OnStart() { InvokeRepeating("SetCarRank", 0.1f, 0.5f); }
+void RankManager::OnStart() {
+  InvokeRepeating("SetCarRank", 0.1f, 0.5f);
+}
+
+// The repeating rank call must not outlive the manager (a scene load destroys it).
+void RankManager::OnDestroy() {
+  CancelInvoke();
+}
 
 void RankManager::RefreshRacerCount() {
   const std::vector<Statistics*> racers = world().FindObjectsOfType<Statistics>();
@@ -60,7 +71,8 @@ void RankManager::RefreshRacerCount() {
 
 void RankManager::OnUpdate() {
   for (int i = 0; i < currentRacers; ++i) {
-    if (static_cast<std::size_t>(i) >= racerRanks.size() || static_cast<std::size_t>(i) >= racerStats.size()) break;
+    if (static_cast<std::size_t>(i) >= racerRanks.size() || static_cast<std::size_t>(i) >= racerStats.size())
+      break;
     ProgressTracker* tracker = racerStats[i].get();
     if (!tracker) continue;
     Ranker& ranker = racerRanks[i];

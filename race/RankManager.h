@@ -41,6 +41,7 @@ class RankManager : public engine::Behaviour {
   void OnCreate() override;
   void OnStart() override;
   void OnUpdate() override;
+  void OnDestroy() override;
 
   /// Recounts the racers; the race controller calls it after spawning and after every knockout.
   void RefreshRacerCount();

@@ -13,6 +13,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/vehicle/CarController.h"
+#include "engine/vehicle/VehicleSettings.h"
 #include "hud/RaceUI.h"
 #include "race/RaceManager.h"
 #include "race/RankManager.h"
@@ -25,10 +26,7 @@ namespace Kestrel {
 
 namespace {
 
-// TODO(race-flow): read the wheeled-vehicle package's global speed-unit name ("KMH" or "MPH")
-// once the package exposes it; the package defaults to kilometres per hour.
-constexpr const char* kPackageSpeedUnitName = "KMH";
-// TODO(race-flow): SoundManager's checkpointSound and speedTrapSound clips; named here meanwhile.
+// The race sound manager names its cues; these two are the checkpoint and speed-trap cues.
 constexpr const char* kCheckpointSound = "checkpointSound";
 constexpr const char* kSpeedTrapSound = "speedTrapSound";
 
@@ -67,10 +65,10 @@ void Statistics::FindCheckpoints() {
   if (!container) return;
   checkpoints.clear();
   for (Checkpoint* candidate : container->gameObject().GetComponentsInChildren<Checkpoint>()) {
-    const bool counts =
-        (race._raceType == RaceManager::RaceType::SpeedTrap && candidate->checkpointType == CheckpointType::Speedtrap) ||
-        (race._raceType == RaceManager::RaceType::Checkpoints &&
-         candidate->checkpointType == CheckpointType::TimeCheckpoint);
+    const bool counts = (race._raceType == RaceManager::RaceType::SpeedTrap &&
+                         candidate->checkpointType == CheckpointType::Speedtrap) ||
+                        (race._raceType == RaceManager::RaceType::Checkpoints &&
+                         candidate->checkpointType == CheckpointType::TimeCheckpoint);
     if (counts) checkpoints.emplace_back(candidate->transform());
   }
   passedcheckpoints.assign(checkpoints.size(), false);
@@ -221,7 +219,8 @@ void Statistics::NewLap() {
   if (race.timerType != RaceManager::TimerType::CountDown) lapTimeCounter = 0.0f;
 
   // The second-to-last racer closing a lap decides each knockout.
-  if (race._raceType == RaceManager::RaceType::LapKnockout && rank == RankManager::instance->currentRacers - 1) {
+  if (race._raceType == RaceManager::RaceType::LapKnockout &&
+      rank == RankManager::instance->currentRacers - 1) {
     if (Statistics* last = race.GetLastPlace()) race.KnockoutRacer(*last);
   }
 }
@@ -286,7 +285,8 @@ void Statistics::RegisterCheckpoint(CheckpointType type, float timeAdd) {
     speedRecord += speed;
     if (IsPlayer()) {
       if (SoundManager* sound = SoundManager::instance.get()) sound->PlayDefaultSound(kSpeedTrapSound);
-      if (race.showRaceInfoMessages) ShowMessage(fmt::format("+ {}{}", speed, kPackageSpeedUnitName), 1.0f);
+      if (race.showRaceInfoMessages)
+        ShowMessage(fmt::format("+ {}{}", speed, world().System<engine::VehicleSettings>().unitName()), 1.0f);
     }
   }
 }
@@ -316,7 +316,8 @@ void Statistics::FinishRace() {
 }
 
 void Statistics::AIMode() {
-  if (engine::CarController* package = GetComponent<engine::CarController>()) package->externalController = true;
+  if (engine::CarController* package = GetComponent<engine::CarController>())
+    package->externalController = true;
   if (OpponentControl* driver = GetComponent<OpponentControl>()) {
     driver->set_enabled(true);
   } else {
@@ -325,11 +326,14 @@ void Statistics::AIMode() {
 }
 
 void Statistics::PlayerMode() {
-  if (engine::CarController* package = GetComponent<engine::CarController>()) package->externalController = false;
+  if (engine::CarController* package = GetComponent<engine::CarController>())
+    package->externalController = false;
   if (OpponentControl* driver = GetComponent<OpponentControl>()) driver->set_enabled(false);
 }
 
-bool Statistics::IsPlayer() const { return gameObject().CompareTag("Player"); }
+bool Statistics::IsPlayer() const {
+  return gameObject().CompareTag("Player");
+}
 
 void Statistics::ShowMessage(const std::string& text, float seconds) const {
   // The HUD is optional: a race without one still counts its laps.

@@ -27,7 +27,8 @@ std::optional<Color> ReadColor(const nlohmann::json& j) {
   if (!j.is_array() || j.size() < 3 || j.size() > 4) return std::nullopt;
   for (const auto& c : j)
     if (!c.is_number()) return std::nullopt;
-  return Color{j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+  return Color{j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
+               j.size() == 4 ? j[3].get<float>() : 1.0f};
 }
 
 std::optional<Vector2> ReadVector2(const nlohmann::json& j) {
@@ -128,17 +129,24 @@ std::shared_ptr<void> LoadTextureFile(AssetDatabase& db, std::string_view name) 
 std::shared_ptr<void> LoadPrimitiveMesh(AssetDatabase&, std::string_view name) {
   constexpr std::string_view prefix = "primitive:";
   if (name.substr(0, prefix.size()) != prefix) {
-    Log::Error("mesh '{}': meshes are procedural (primitive:box, sphere, cylinder, capsule, plane, quad)", name);
+    Log::Error("mesh '{}': meshes are procedural (primitive:box, sphere, cylinder, capsule, plane, quad)",
+               name);
     return nullptr;
   }
   std::string_view shape = name.substr(prefix.size());
   std::shared_ptr<Mesh> mesh;
-  if (shape == "box" || shape == "cube") mesh = MeshPrimitives::Box();
-  else if (shape == "sphere") mesh = MeshPrimitives::Sphere();
-  else if (shape == "cylinder") mesh = MeshPrimitives::Cylinder();
-  else if (shape == "capsule") mesh = MeshPrimitives::Capsule();
-  else if (shape == "plane") mesh = MeshPrimitives::Plane();
-  else if (shape == "quad") mesh = MeshPrimitives::Quad();
+  if (shape == "box" || shape == "cube")
+    mesh = MeshPrimitives::Box();
+  else if (shape == "sphere")
+    mesh = MeshPrimitives::Sphere();
+  else if (shape == "cylinder")
+    mesh = MeshPrimitives::Cylinder();
+  else if (shape == "capsule")
+    mesh = MeshPrimitives::Capsule();
+  else if (shape == "plane")
+    mesh = MeshPrimitives::Plane();
+  else if (shape == "quad")
+    mesh = MeshPrimitives::Quad();
   if (!mesh) {
     Log::Error("mesh '{}': no such primitive", name);
     return nullptr;
@@ -169,10 +177,18 @@ AssetDatabase::AssetDatabase(World& world) : world_(world), root_(BUSGAME_DEFAUL
   RegisterBuiltInLoaders();
 }
 
-std::shared_ptr<Material> AssetDatabase::LoadMaterial(std::string_view name) { return Load<Material>(name); }
-std::shared_ptr<Texture> AssetDatabase::LoadTexture(std::string_view name) { return Load<Texture>(name); }
-std::shared_ptr<Mesh> AssetDatabase::LoadMesh(std::string_view name) { return Load<Mesh>(name); }
-std::shared_ptr<Template> AssetDatabase::LoadTemplate(std::string_view name) { return Load<Template>(name); }
+std::shared_ptr<Material> AssetDatabase::LoadMaterial(std::string_view name) {
+  return Load<Material>(name);
+}
+std::shared_ptr<Texture> AssetDatabase::LoadTexture(std::string_view name) {
+  return Load<Texture>(name);
+}
+std::shared_ptr<Mesh> AssetDatabase::LoadMesh(std::string_view name) {
+  return Load<Mesh>(name);
+}
+std::shared_ptr<Template> AssetDatabase::LoadTemplate(std::string_view name) {
+  return Load<Template>(name);
+}
 
 void AssetDatabase::SetRoot(std::filesystem::path root) {
   root_ = std::move(root);
@@ -206,18 +222,23 @@ void AssetDatabase::RegisterBuiltInLoaders() {
 }
 
 std::shared_ptr<void> AssetDatabase::Load(std::type_index type, std::string_view name) {
+  std::shared_ptr<void> asset = TryLoad(type, name);
+  if (!asset) {
+    if (loaders_.count(type) == 0)
+      Log::Error("asset '{}': assets of this type cannot be loaded by name", name);
+    else
+      Log::Error("asset '{}' could not be loaded from {}", name, root_.string());
+  }
+  return asset;
+}
+
+std::shared_ptr<void> AssetDatabase::TryLoad(std::type_index type, std::string_view name) {
   auto key = std::make_pair(type, std::string(name));
   if (auto found = loaded_.find(key); found != loaded_.end()) return found->second;
   auto loader = loaders_.find(type);
-  if (loader == loaders_.end()) {
-    Log::Error("asset '{}': assets of this type cannot be loaded by name", name);
-    return nullptr;
-  }
+  if (loader == loaders_.end()) return nullptr;
   std::shared_ptr<void> asset = loader->second(*this, name);
-  if (!asset) {
-    Log::Error("asset '{}' could not be loaded from {}", name, root_.string());
-    return nullptr;
-  }
+  if (!asset) return nullptr;
   names_[asset.get()] = key.second;
   loaded_.emplace(std::move(key), asset);
   return asset;
@@ -234,8 +255,8 @@ std::optional<std::string> AssetDatabase::NameOf(const void* asset) const {
   return found->second;
 }
 
-std::optional<std::filesystem::path> AssetDatabase::FindFile(std::string_view name,
-                                                             std::initializer_list<std::string_view> extensions) const {
+std::optional<std::filesystem::path> AssetDatabase::FindFile(
+    std::string_view name, std::initializer_list<std::string_view> extensions) const {
   for (std::string_view extension : extensions) {
     auto path = ConfinedPath(root_, std::string(name) + std::string(extension));
     if (!path) {

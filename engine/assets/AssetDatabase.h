@@ -52,6 +52,14 @@ class AssetDatabase final : public WorldSystem {
   }
   // Null (with one logged error) when the type has no loader or the asset cannot be loaded.
   std::shared_ptr<void> Load(std::type_index type, std::string_view name);
+  // Like Load, but a missing asset logs nothing: for callers that report the failure themselves
+  // with more context (the scene loader names the file, object and field). Errors inside a file
+  // that exists (a bad material field) are still logged by its loader.
+  std::shared_ptr<void> TryLoad(std::type_index type, std::string_view name);
+  template <class A>
+  std::shared_ptr<A> TryLoad(std::string_view name) {
+    return std::static_pointer_cast<A>(TryLoad(std::type_index(typeid(A)), name));
+  }
   bool CanLoad(std::type_index type) const { return loaders_.count(type) != 0; }
 
   // Adds a loader for another asset type (shaders, for instance).
@@ -67,7 +75,8 @@ class AssetDatabase final : public WorldSystem {
   std::optional<std::filesystem::path> FindFile(std::string_view name,
                                                 std::initializer_list<std::string_view> extensions) const;
   // Reads a whole file inside the root; nothing when it cannot.
-  std::optional<std::string> ReadText(std::string_view name, std::initializer_list<std::string_view> extensions) const;
+  std::optional<std::string> ReadText(std::string_view name,
+                                      std::initializer_list<std::string_view> extensions) const;
 
  private:
   void RegisterBuiltInLoaders();

@@ -4,7 +4,8 @@
 
 namespace engine {
 
-std::optional<std::filesystem::path> ConfinedPath(const std::filesystem::path& root, std::string_view relative) {
+std::optional<std::filesystem::path> ConfinedPath(const std::filesystem::path& root,
+                                                  std::string_view relative) {
   namespace fs = std::filesystem;
   if (relative.empty() || relative.find('\0') != std::string_view::npos) return std::nullopt;
   const fs::path rel(relative);

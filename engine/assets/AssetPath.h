@@ -8,6 +8,7 @@ namespace engine {
 
 // The file `relative` names inside `root`; nothing when it is absolute, climbs out with "..",
 // or otherwise resolves outside the root (symbolic links included).
-std::optional<std::filesystem::path> ConfinedPath(const std::filesystem::path& root, std::string_view relative);
+std::optional<std::filesystem::path> ConfinedPath(const std::filesystem::path& root,
+                                                  std::string_view relative);
 
 }  // namespace engine

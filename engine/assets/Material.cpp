@@ -63,8 +63,8 @@ bool Material::HasProperty(std::string_view name) const {
 }
 
 bool Material::ShaderIsTransparent(std::string_view s) {
-  return s == "Transparent/Diffuse" || s == "Particles" || s == "Decal/VertexAlpha" ||
-         s == "Text" || s.rfind("Transparent/", 0) == 0 || s.rfind("Particles/", 0) == 0;
+  return s == "Transparent/Diffuse" || s == "Particles" || s == "Decal/VertexAlpha" || s == "Text" ||
+         s.rfind("Transparent/", 0) == 0 || s.rfind("Particles/", 0) == 0;
 }
 
 int Material::EffectiveQueue() const {

@@ -46,9 +46,7 @@ class Material {
   Color GetColor(std::string_view name, const Color& fallback = Color::white()) const;
   bool HasProperty(std::string_view name) const;
 
-  const std::map<std::string, std::shared_ptr<Texture>, std::less<>>& textures() const {
-    return textures_;
-  }
+  const std::map<std::string, std::shared_ptr<Texture>, std::less<>>& textures() const { return textures_; }
   // The queue this material draws in: its own, or the shader's when it has none.
   int EffectiveQueue() const;
   bool IsTransparent() const { return EffectiveQueue() >= kQueueTransparent; }

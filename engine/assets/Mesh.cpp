@@ -112,8 +112,7 @@ bool Mesh::Validate() {
       }
     }
     if (out != list.size()) {
-      Log::Error("mesh '{}': {} triangles index past {} vertices; dropped", name,
-                 (list.size() - out) / 3, n);
+      Log::Error("mesh '{}': {} triangles index past {} vertices; dropped", name, (list.size() - out) / 3, n);
       list.resize(out);
       ok = false;
     }

@@ -22,9 +22,7 @@ struct Bounds {
   Vector3 min() const { return center - extents; }
   Vector3 max() const { return center + extents; }
   Vector3 size() const { return extents * 2.0f; }
-  static Bounds MinMax(const Vector3& lo, const Vector3& hi) {
-    return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
-  }
+  static Bounds MinMax(const Vector3& lo, const Vector3& hi) { return {(lo + hi) * 0.5f, (hi - lo) * 0.5f}; }
   void Encapsulate(const Vector3& point);
   void Encapsulate(const Bounds& other);
   bool Contains(const Vector3& point) const;

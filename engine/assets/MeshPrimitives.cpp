@@ -76,9 +76,9 @@ std::shared_ptr<Mesh> MeshPrimitives::Box(const Vector3& size) {
     Vector3 n, u, v;  // Cross(u, v) == n
   };
   const Face faces[] = {
-      {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-      {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-      {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
+      {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+      {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+      {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
   };
   auto& tris = mesh->triangles();
   const Vector3 half = size * 0.5f;
@@ -122,7 +122,7 @@ std::shared_ptr<Mesh> MeshPrimitives::Sphere(float radius, int segments, int rin
 }
 
 std::shared_ptr<Mesh> MeshPrimitives::Capsule(float radius, float height, int segments, int rings,
-                                             bool flat) {
+                                              bool flat) {
   segments = std::max(segments, 3);
   rings = std::max(rings + (rings % 2), 2);
   const float halfBody = std::max(height * 0.5f - radius, 0.0f);
@@ -172,8 +172,7 @@ void MeshPrimitives::Flatten(Mesh& mesh) {
     out.reserve(list.size());
     for (std::size_t i = 0; i + 2 < list.size(); i += 3) {
       const std::uint32_t idx[3] = {list[i], list[i + 1], list[i + 2]};
-      if (idx[0] >= mesh.vertices.size() || idx[1] >= mesh.vertices.size() ||
-          idx[2] >= mesh.vertices.size())
+      if (idx[0] >= mesh.vertices.size() || idx[1] >= mesh.vertices.size() || idx[2] >= mesh.vertices.size())
         continue;
       const Vector3& a = mesh.vertices[idx[0]];
       const Vector3 n = Vector3::Cross(mesh.vertices[idx[1]] - a, mesh.vertices[idx[2]] - a);

@@ -16,7 +16,9 @@ std::uint8_t ToByte(float channel) {
 
 }  // namespace
 
-Texture::Texture(int width, int height, const Color& fill) { Resize(width, height, fill); }
+Texture::Texture(int width, int height, const Color& fill) {
+  Resize(width, height, fill);
+}
 
 std::shared_ptr<Texture> Texture::FromFile(const std::string& path) {
   int w = 0, h = 0, channels = 0;
@@ -59,9 +61,9 @@ Color Texture::GetPixel(int x, int y) const {
   if (width_ <= 0 || height_ <= 0 || pixels_.empty()) return Color::clear();
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);
-  const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
-  return {pixels_[i] / 255.0f, pixels_[i + 1] / 255.0f, pixels_[i + 2] / 255.0f,
-          pixels_[i + 3] / 255.0f};
+  const std::size_t i =
+      (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
+  return {pixels_[i] / 255.0f, pixels_[i + 1] / 255.0f, pixels_[i + 2] / 255.0f, pixels_[i + 3] / 255.0f};
 }
 
 void Texture::SetPixel(int x, int y, const Color& c) {
@@ -69,7 +71,8 @@ void Texture::SetPixel(int x, int y, const Color& c) {
     Log::Error("texture '{}': pixel ({}, {}) is outside {}x{}", name, x, y, width_, height_);
     return;
   }
-  const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
+  const std::size_t i =
+      (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
   pixels_[i] = ToByte(c.r);
   pixels_[i + 1] = ToByte(c.g);
   pixels_[i + 2] = ToByte(c.b);
@@ -82,7 +85,8 @@ void Texture::Resize(int width, int height, const Color& fill) {
   const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
   pixels_.resize(count * 4);
   const std::uint8_t rgba[4] = {ToByte(fill.r), ToByte(fill.g), ToByte(fill.b), ToByte(fill.a)};
-  for (std::size_t i = 0; i < count; ++i) std::copy(rgba, rgba + 4, pixels_.begin() + static_cast<std::ptrdiff_t>(i * 4));
+  for (std::size_t i = 0; i < count; ++i)
+    std::copy(rgba, rgba + 4, pixels_.begin() + static_cast<std::ptrdiff_t>(i * 4));
   ++version_;
 }
 

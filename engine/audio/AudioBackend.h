@@ -7,13 +7,13 @@
 
 namespace engine {
 
-class AudioClip;
+struct AudioClip;
 
 struct VoiceParams {
-  float gain = 1.0f;    // source volume times the listener volume
+  float gain = 1.0f;  // source volume times the listener volume
   float pitch = 1.0f;
-  bool spatial = false; // positioned in the world (else heard as is)
-  Vector3 position;     // engine axes (x right, y up, z forward)
+  bool spatial = false;  // positioned in the world (else heard as is)
+  Vector3 position;      // engine axes (x right, y up, z forward)
   float minDistance = 1.0f;
   float maxDistance = 500.0f;
   bool loop = false;
@@ -32,7 +32,8 @@ class AudioBackend {
   // A voice plays one clip at a time; 0 when no voice can be had.
   virtual int CreateVoice() = 0;
   virtual void DestroyVoice(int voice) = 0;
-  virtual void Start(int voice, const std::shared_ptr<AudioClip>& clip, float offsetSeconds, const VoiceParams& params) = 0;
+  virtual void Start(int voice, const std::shared_ptr<AudioClip>& clip, float offsetSeconds,
+                     const VoiceParams& params) = 0;
   virtual void Stop(int voice) = 0;
   virtual void SetPaused(int voice, bool paused) = 0;
   virtual void Update(int voice, const VoiceParams& params) = 0;

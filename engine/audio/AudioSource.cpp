@@ -9,7 +9,9 @@
 
 namespace engine {
 
-AudioSystem& AudioSource::system() const { return world().System<AudioSystem>(); }
+AudioSystem& AudioSource::system() const {
+  return world().System<AudioSystem>();
+}
 
 void AudioSource::Play() {
   if (!isActiveAndEnabled()) {
@@ -21,7 +23,8 @@ void AudioSource::Play() {
   state_ = State::Playing;
   time_ = 0.0f;
   playing_ = clip;
-  if (const int voice = audio.VoiceOf(*this)) audio.backend().Start(voice, playing_, 0.0f, audio.ParamsOf(*this));
+  if (const int voice = audio.VoiceOf(*this))
+    audio.backend().Start(voice, playing_, 0.0f, audio.ParamsOf(*this));
 }
 
 void AudioSource::Pause() {
@@ -49,7 +52,7 @@ void AudioSource::Stop() {
 
 void AudioSource::set_time(float seconds) {
   const std::shared_ptr<AudioClip>& current = playing_ ? playing_ : clip;
-  const float length = current ? current->length() : 0.0f;
+  const float length = current ? ClipLength(*current) : 0.0f;
   time_ = Mathf::Clamp(seconds, 0.0f, length);
   if (state_ == State::Stopped || !current) return;
   AudioSystem& audio = system();
@@ -71,10 +74,16 @@ void AudioSource::OnEnable() {
   if (playOnAwake && clip) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+  Stop();
+}
 
-float AudioListener::volume(World& world) { return world.System<AudioSystem>().listenerVolume(); }
-void AudioListener::set_volume(World& world, float volume) { world.System<AudioSystem>().set_listenerVolume(volume); }
+float AudioListener::volume(World& world) {
+  return world.System<AudioSystem>().listenerVolume();
+}
+void AudioListener::set_volume(World& world, float volume) {
+  world.System<AudioSystem>().set_listenerVolume(volume);
+}
 
 }  // namespace engine
 
@@ -97,4 +106,6 @@ BUSGAME_REFLECT(engine::AudioSource) {
       .Operation("UnPause", &AudioSource::UnPause)
       .Operation("Stop", &AudioSource::Stop);
 }
-BUSGAME_REFLECT(engine::AudioListener) { type.Base<engine::Behaviour>(); }
+BUSGAME_REFLECT(engine::AudioListener) {
+  type.Base<engine::Behaviour>();
+}

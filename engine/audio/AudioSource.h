@@ -9,7 +9,7 @@
 
 namespace engine {
 
-class AudioClip;
+struct AudioClip;
 class AudioSystem;
 class World;
 
@@ -21,9 +21,9 @@ class AudioSource : public Behaviour {
   bool loop = false;
   bool playOnAwake = true;
   bool mute = false;
-  float spatialBlend = 0.0f;  // 0 = heard as is (music, UI), 1 = placed in the world
-  float minDistance = 1.0f;   // full volume up to here, then falling off as 1 / distance
-  float maxDistance = 500.0f; // no further falloff beyond
+  float spatialBlend = 0.0f;   // 0 = heard as is (music, UI), 1 = placed in the world
+  float minDistance = 1.0f;    // full volume up to here, then falling off as 1 / distance
+  float maxDistance = 500.0f;  // no further falloff beyond
 
   // From the start of the clip. Needs an active, enabled source (a warning otherwise).
   void Play();
@@ -45,7 +45,6 @@ class AudioSource : public Behaviour {
  private:
   friend class AudioSystem;
   friend void PlayClipAtPoint(World&, const std::shared_ptr<AudioClip>&, const Vector3&, float);
-class World;
   enum class State { Stopped, Playing, Paused };
   AudioSystem& system() const;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -12,9 +13,24 @@
 
 namespace engine {
 
-AudioSystem::AudioSystem(World& world) : world_(world), backend_(std::make_unique<NullAudioBackend>()) {}
+AudioSystem::AudioSystem(World& world) : world_(world), backend_(std::make_unique<NullAudioBackend>()) {
+  // Clips named by scenes are decoded as they load, so their length is known before they play
+  // and a broken file is reported with the scene, not in the middle of a race.
+  world.System<AssetDatabase>().RegisterLoader(
+      typeid(AudioClip), [](AssetDatabase& db, std::string_view name) -> std::shared_ptr<void> {
+        auto file = db.FindFile(name, {".wav", ".ogg", ""});
+        if (!file) return nullptr;
+        auto clip = std::make_shared<AudioClip>();
+        clip->name = std::string(name);
+        clip->path = file->string();
+        if (!DecodedSamples(*clip)) return nullptr;
+        return clip;
+      });
+}
 
-AudioSystem::~AudioSystem() { ReleaseAll(); }
+AudioSystem::~AudioSystem() {
+  ReleaseAll();
+}
 
 void AudioSystem::ReleaseAll() {
   for (const Voice& v : voices_) backend_->DestroyVoice(v.voice);
@@ -42,7 +58,9 @@ void AudioSystem::UseBackend(std::unique_ptr<AudioBackend> backend) {
   }
 }
 
-void AudioSystem::set_listenerVolume(float volume) { listenerVolume_ = Mathf::Clamp01(volume); }
+void AudioSystem::set_listenerVolume(float volume) {
+  listenerVolume_ = Mathf::Clamp01(volume);
+}
 
 int AudioSystem::VoiceOf(AudioSource& source) {
   for (const Voice& v : voices_)
@@ -69,8 +87,9 @@ VoiceParams AudioSystem::ParamsOf(const AudioSource& source, float volumeScale) 
   return params;
 }
 
-void AudioSystem::StartOneShot(AudioSource& source, const std::shared_ptr<AudioClip>& clip, float volumeScale) {
-  if (!clip || clip->length() <= 0.0f) return;
+void AudioSystem::StartOneShot(AudioSource& source, const std::shared_ptr<AudioClip>& clip,
+                               float volumeScale) {
+  if (!clip || ClipLength(*clip) <= 0.0f) return;
   const int voice = backend_->CreateVoice();
   if (voice == 0) {
     if (!warnedNoVoice_) Log::Warning("audio: out of voices; some sounds are not heard");
@@ -80,20 +99,30 @@ void AudioSystem::StartOneShot(AudioSource& source, const std::shared_ptr<AudioC
   VoiceParams params = ParamsOf(source, volumeScale);
   params.loop = false;
   backend_->Start(voice, clip, 0.0f, params);
-  oneShots_.push_back({Ref<AudioSource>(&source), clip, voice, clip->length(), volumeScale});
+  oneShots_.push_back({Ref<AudioSource>(&source), clip, voice, ClipLength(*clip), volumeScale});
 }
 
-void AudioSystem::Render() { Advance(world_.time().unscaledDeltaTime()); }
+void AudioSystem::Render() {
+  Advance(world_.time().unscaledDeltaTime());
+}
 
 void AudioSystem::Advance(float dt) {
   // The listener: the first active one, else the origin.
+  // The usual case (the first listener is enabled) makes no list, so a frame allocates nothing.
   ListenerParams listener;
-  for (AudioListener* candidate : world_.FindObjectsOfType<AudioListener>()) {
-    if (!candidate->isActiveAndEnabled()) continue;
-    listener.position = candidate->transform().position();
-    listener.forward = candidate->transform().forward();
-    listener.up = candidate->transform().up();
-    break;
+  AudioListener* ears = world_.FindObjectOfType<AudioListener>();
+  if (ears && !ears->enabled()) {
+    ears = nullptr;
+    for (AudioListener* candidate : world_.FindObjectsOfType<AudioListener>())
+      if (candidate->isActiveAndEnabled()) {
+        ears = candidate;
+        break;
+      }
+  }
+  if (ears) {
+    listener.position = ears->transform().position();
+    listener.forward = ears->transform().forward();
+    listener.up = ears->transform().up();
   }
   backend_->SetListener(listener);
 
@@ -106,7 +135,7 @@ void AudioSystem::Advance(float dt) {
       continue;
     }
     if (source->state_ == AudioSource::State::Playing) {
-      const float length = source->playing_ ? source->playing_->length() : 0.0f;
+      const float length = source->playing_ ? ClipLength(*source->playing_) : 0.0f;
       source->time_ += dt * std::max(source->pitch, 0.0f);
       if (source->time_ >= length) {
         if (source->loop && length > 0.0f) {
@@ -143,7 +172,8 @@ void AudioSystem::Advance(float dt) {
     if (SceneObject* o = object.get()) world_.Destroy(*o);
 }
 
-void PlayClipAtPoint(World& world, const std::shared_ptr<AudioClip>& clip, const Vector3& position, float volume) {
+void PlayClipAtPoint(World& world, const std::shared_ptr<AudioClip>& clip, const Vector3& position,
+                     float volume) {
   if (!clip) {
     Log::Warning("PlayClipAtPoint: no clip given");
     return;

@@ -12,7 +12,7 @@
 namespace engine {
 
 class World;
-class AudioClip;
+struct AudioClip;
 class AudioSource;
 
 class AudioSystem : public WorldSystem {
@@ -24,8 +24,9 @@ class AudioSystem : public WorldSystem {
   int order() const override { return kOrder; }
   void Render() override;
 
-  // Opens OpenAL (falling back to its null driver on a machine without sound); false, with the
-  // null backend kept, when OpenAL cannot start at all.
+  // Opens OpenAL (falling back to its null driver, with one warning, on a machine without
+  // sound); false, with the null backend kept and the reason logged as information, when OpenAL
+  // cannot start at all: the caller says how the game goes on.
   bool StartDevice();
   void UseBackend(std::unique_ptr<AudioBackend> backend);
   AudioBackend& backend() { return *backend_; }
@@ -65,6 +66,7 @@ class AudioSystem : public WorldSystem {
 };
 
 // Plays a clip once at a world position from a temporary object that goes when the clip ends.
-void PlayClipAtPoint(World& world, const std::shared_ptr<AudioClip>& clip, const Vector3& position, float volume = 1.0f);
+void PlayClipAtPoint(World& world, const std::shared_ptr<AudioClip>& clip, const Vector3& position,
+                     float volume = 1.0f);
 
 }  // namespace engine

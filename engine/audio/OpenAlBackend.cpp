@@ -3,10 +3,12 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
@@ -29,12 +31,22 @@ bool DefaultDeviceOpens() {
     ALCdevice* device = alcOpenDevice(nullptr);
     _exit(device ? 0 : 1);
   }
+  // A sound server that hangs must not hang the game: after two seconds the probe counts as failed.
   int status = 0;
-  if (waitpid(child, &status, 0) != child) return true;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  for (int waited = 0; waited < 200; ++waited) {
+    const pid_t done = waitpid(child, &status, WNOHANG);
+    if (done == child) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (done < 0) return true;
+    usleep(10000);
+  }
+  kill(child, SIGKILL);
+  waitpid(child, &status, 0);
+  return false;
 }
 
-Vector3 ToAl(const Vector3& v) { return {v.x, v.y, -v.z}; }
+Vector3 ToAl(const Vector3& v) {
+  return {v.x, v.y, -v.z};
+}
 
 }  // namespace
 
@@ -46,14 +58,14 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::Open() {
   }
   ALCdevice* device = alcOpenDevice(nullptr);
   if (!device) {
-    Log::Warning("audio: OpenAL could not open a device; sound is off");
+    Log::Info("audio: OpenAL could not open a device");
     return nullptr;
   }
   ALCcontext* context = alcCreateContext(device, nullptr);
   if (!context || !alcMakeContextCurrent(context)) {
     if (context) alcDestroyContext(context);
     alcCloseDevice(device);
-    Log::Warning("audio: OpenAL could not create a context; sound is off");
+    Log::Info("audio: OpenAL could not create a context");
     return nullptr;
   }
   alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
@@ -89,14 +101,26 @@ void OpenAlBackend::DestroyVoice(int voice) {
 }
 
 unsigned int OpenAlBackend::BufferFor(const std::shared_ptr<AudioClip>& clip) {
+  const ClipSamples* samples = DecodedSamples(*clip);
+  if (!samples || samples->frames == 0) return 0;
   Buffer& buffer = buffers_[clip.get()];
-  if (buffer.name != 0 && !buffer.clip.expired()) return buffer.name;
+  // A clip freed and another allocated at the same address must not play the old sound.
+  if (buffer.name != 0 && buffer.clip.lock() == clip) return buffer.name;
   if (buffer.name == 0) alGenBuffers(1, &buffer.name);
   buffer.clip = clip;
-  const ALenum format = clip->channels() >= 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-  if (clip->channels() > 2) Log::Warning("audio clip '{}': more than two channels; playing the data as stereo", clip->name());
-  alBufferData(buffer.name, format, clip->data().data(), static_cast<ALsizei>(clip->data().size() * sizeof(std::int16_t)),
-               clip->frequency());
+  const ALenum format = samples->channels >= 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+  std::vector<std::int16_t> folded;
+  const std::vector<std::int16_t>* data = &samples->data;
+  if (samples->channels > 2) {
+    // OpenAL takes mono or stereo: keep the first two channels of each frame.
+    folded.reserve(static_cast<std::size_t>(samples->frames) * 2);
+    for (int f = 0; f < samples->frames; ++f)
+      for (int c = 0; c < 2; ++c)
+        folded.push_back(samples->data[static_cast<std::size_t>(f * samples->channels + c)]);
+    data = &folded;
+  }
+  alBufferData(buffer.name, format, data->data(), static_cast<ALsizei>(data->size() * sizeof(std::int16_t)),
+               samples->frequency);
   return buffer.name;
 }
 
@@ -118,12 +142,15 @@ void OpenAlBackend::Apply(unsigned int source, const VoiceParams& params) {
   }
 }
 
-void OpenAlBackend::Start(int voice, const std::shared_ptr<AudioClip>& clip, float offsetSeconds, const VoiceParams& params) {
+void OpenAlBackend::Start(int voice, const std::shared_ptr<AudioClip>& clip, float offsetSeconds,
+                          const VoiceParams& params) {
   auto found = sources_.find(voice);
   if (found == sources_.end() || !clip) return;
   const ALuint source = found->second;
   alSourceStop(source);
-  alSourcei(source, AL_BUFFER, static_cast<ALint>(BufferFor(clip)));
+  const unsigned int buffer = BufferFor(clip);
+  if (buffer == 0) return;
+  alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
   Apply(source, params);
   alSourcef(source, AL_SEC_OFFSET, offsetSeconds);
   alSourcePlay(source);
@@ -136,8 +163,10 @@ void OpenAlBackend::Stop(int voice) {
 void OpenAlBackend::SetPaused(int voice, bool paused) {
   auto found = sources_.find(voice);
   if (found == sources_.end()) return;
-  if (paused) alSourcePause(found->second);
-  else alSourcePlay(found->second);
+  if (paused)
+    alSourcePause(found->second);
+  else
+    alSourcePlay(found->second);
 }
 
 void OpenAlBackend::Update(int voice, const VoiceParams& params) {

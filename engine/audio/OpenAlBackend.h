@@ -15,15 +15,16 @@ namespace engine {
 class OpenAlBackend final : public AudioBackend {
  public:
   // Opens the default device. Where none works (no sound card), OpenAL's null driver is chosen
-  // before OpenAL starts, unless the user set ALSOFT_DRIVERS; one warning says so. Null when no
-  // device opens at all.
+  // before OpenAL starts, unless the user set ALSOFT_DRIVERS; one warning says so. Null (the
+  // reason logged as information) when no device opens at all.
   static std::unique_ptr<OpenAlBackend> Open();
   ~OpenAlBackend() override;
 
   const char* name() const override { return "OpenAL"; }
   int CreateVoice() override;
   void DestroyVoice(int voice) override;
-  void Start(int voice, const std::shared_ptr<AudioClip>& clip, float offsetSeconds, const VoiceParams& params) override;
+  void Start(int voice, const std::shared_ptr<AudioClip>& clip, float offsetSeconds,
+             const VoiceParams& params) override;
   void Stop(int voice) override;
   void SetPaused(int voice, bool paused) override;
   void Update(int voice, const VoiceParams& params) override;

@@ -86,8 +86,10 @@ std::optional<PcmSound> DecodeWav(const std::uint8_t* bytes, std::size_t size, s
     } else if (bits == 16) {
       value = static_cast<std::int16_t>(Read16(s));
     } else if (bits == 24) {
-      value = static_cast<std::int32_t>((static_cast<std::uint32_t>(s[0]) << 8) | (static_cast<std::uint32_t>(s[1]) << 16) |
-                                        (static_cast<std::uint32_t>(s[2]) << 24)) >> 16;
+      value = static_cast<std::int32_t>((static_cast<std::uint32_t>(s[0]) << 8) |
+                                        (static_cast<std::uint32_t>(s[1]) << 16) |
+                                        (static_cast<std::uint32_t>(s[2]) << 24)) >>
+              16;
     } else {
       value = static_cast<std::int32_t>(Read32(s)) >> 16;
     }

@@ -19,6 +19,11 @@ class AutomationHost {
   virtual bool LoadScene(const std::string& name, std::string& error) = 0;
   // Writes the next rendered frame to a PNG file; false with a reason when this run cannot.
   virtual bool Screenshot(const std::string& path, std::string& error) = 0;
+  // The host application calls `operation(argument)` on the active object named `object`: every
+  // component of it that has the operation receives the call. Returns how many did. The game
+  // delivers through its platform layer; this default does the same without one.
+  virtual int DeliverHostCall(const std::string& object, const std::string& operation,
+                              const std::string& argument);
 };
 
 }  // namespace engine

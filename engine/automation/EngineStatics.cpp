@@ -18,7 +18,8 @@ namespace {
   StaticMembers::Register("Time.time", [](World& w) { return Value(w.time().time()); });
   StaticMembers::Register("Time.unscaledTime", [](World& w) { return Value(w.time().unscaledTime()); });
   StaticMembers::Register("Time.deltaTime", [](World& w) { return Value(w.time().deltaTime()); });
-  StaticMembers::Register("Time.unscaledDeltaTime", [](World& w) { return Value(w.time().unscaledDeltaTime()); });
+  StaticMembers::Register("Time.unscaledDeltaTime",
+                          [](World& w) { return Value(w.time().unscaledDeltaTime()); });
   StaticMembers::Register("Time.fixedDeltaTime", [](World& w) { return Value(w.time().fixedDeltaTime()); });
   StaticMembers::Register("Time.frameCount",
                           [](World& w) { return Value(static_cast<int>(w.time().frameCount())); });

@@ -23,7 +23,8 @@ float* VectorComponent(ScriptValue& value, std::string_view name) {
     return nullptr;
   };
   if (auto* v = std::get_if<Vector2>(&value.value)) return pick(*v, {{"x", &v->x}, {"y", &v->y}});
-  if (auto* v = std::get_if<Vector3>(&value.value)) return pick(*v, {{"x", &v->x}, {"y", &v->y}, {"z", &v->z}});
+  if (auto* v = std::get_if<Vector3>(&value.value))
+    return pick(*v, {{"x", &v->x}, {"y", &v->y}, {"z", &v->z}});
   if (auto* v = std::get_if<Vector4>(&value.value))
     return pick(*v, {{"x", &v->x}, {"y", &v->y}, {"z", &v->z}, {"w", &v->w}});
   if (auto* v = std::get_if<Quaternion>(&value.value))
@@ -95,8 +96,10 @@ TargetResult MemberWalk::FromObject(SceneObject& object) {
 
 void MemberWalk::ObjectNode(SceneObject& object, std::size_t i, bool direct) {
   if (i == steps_.size()) {
-    if (mode_ == Mode::Get) result_.value = ScriptObjectRef{object.Path()};
-    else Fail(fmt::format("name a member of {} (PATH:Type.member)", object.Path()));
+    if (mode_ == Mode::Get)
+      result_.value = ScriptObjectRef{object.Path()};
+    else
+      Fail(fmt::format("name a member of {} (PATH:Type.member)", object.Path()));
     return;
   }
   const MemberStep& step = steps_[i];
@@ -126,13 +129,15 @@ void MemberWalk::ObjectNode(SceneObject& object, std::size_t i, bool direct) {
                              : fmt::format("{} has no {} component", object.Path(), name)));
     return ComponentNode(*component, TypeRegistry::Instance().TypeOf(*component), j + 1);
   }
-  Fail(fmt::format("there is no type named '{}' (on {})", step.name, object.Path()));
+  Fail(fmt::format("{} (on {})", TargetResolver::UnknownTypeMessage(step.name), object.Path()));
 }
 
 void MemberWalk::ObjectMember(SceneObject& object, std::size_t i) {
   if (i == steps_.size()) {
-    if (mode_ == Mode::Get) result_.value = ScriptObjectRef{object.Path()};
-    else Fail("name a member of SceneObject (name, active, activeInHierarchy, tag, layer)");
+    if (mode_ == Mode::Get)
+      result_.value = ScriptObjectRef{object.Path()};
+    else
+      Fail("name a member of SceneObject (name, active, activeInHierarchy, tag, layer)");
     return;
   }
   const std::string& name = steps_[i].name;
@@ -158,25 +163,30 @@ void MemberWalk::ObjectMember(SceneObject& object, std::size_t i) {
       object.set_layer(*v.as<int>());
       return true;
     });
-  if (name == "transform") return ComponentNode(object.transform(), TypeRegistry::Instance().TypeOf(object.transform()), i + 1);
+  if (name == "transform")
+    return ComponentNode(object.transform(), TypeRegistry::Instance().TypeOf(object.transform()), i + 1);
   Fail(fmt::format("SceneObject has no member '{}' (name, active, activeInHierarchy, tag, layer)", name));
 }
 
-void MemberWalk::Computed(std::size_t i, const std::string& name, const ScriptValue& current, const ComputedSet& set) {
+void MemberWalk::Computed(std::size_t i, const std::string& name, const ScriptValue& current,
+                          const ComputedSet& set) {
   const MemberStep& step = steps_[i];
   if (!step.indices.empty()) return void(Fail(fmt::format("'{}' is not a list", name)));
   ScriptValue value = current;
   float* part = nullptr;
   if (i + 1 < steps_.size()) {
-    part = i + 2 == steps_.size() && steps_[i + 1].indices.empty() ? VectorComponent(value, steps_[i + 1].name)
-                                                                    : nullptr;
+    part = i + 2 == steps_.size() && steps_[i + 1].indices.empty()
+               ? VectorComponent(value, steps_[i + 1].name)
+               : nullptr;
     if (!part) return void(Fail(fmt::format("'{}' has no member '{}'", Walked(i), steps_[i + 1].name)));
   }
   switch (mode_) {
     case Mode::Get:
       result_.value = part ? ScriptValue(*part) : value;
       return;
-    case Mode::Call: Fail(fmt::format("'{}' is a value, not an operation", Walked(steps_.size() - 1))); return;
+    case Mode::Call:
+      Fail(fmt::format("'{}' is a value, not an operation", Walked(steps_.size() - 1)));
+      return;
     case Mode::Set: {
       if (!set) return void(Fail(fmt::format("'{}' is read-only", Walked(steps_.size() - 1))));
       std::string error;
@@ -186,7 +196,8 @@ void MemberWalk::Computed(std::size_t i, const std::string& name, const ScriptVa
         *part = static_cast<float>(parsed->number());
         parsed = value;
       }
-      if (!set(*parsed) && result_.error.empty()) Fail(fmt::format("'{}' does not accept {}", Walked(i), valueText));
+      if (!set(*parsed) && result_.error.empty())
+        Fail(fmt::format("'{}' does not accept {}", Walked(i), valueText));
       return;
     }
   }
@@ -198,7 +209,8 @@ bool MemberWalk::TransformMember(Component& component, std::size_t i) {
   const std::string& name = steps_[i].name;
   auto vector3 = [](const ScriptValue& v) { return *v.as<Vector3>(); };
   if (name == "position")
-    Computed(i, name, transform->position(), [&](const ScriptValue& v) { return transform->set_position(vector3(v)), true; });
+    Computed(i, name, transform->position(),
+             [&](const ScriptValue& v) { return transform->set_position(vector3(v)), true; });
   else if (name == "localPosition")
     Computed(i, name, transform->localPosition(),
              [&](const ScriptValue& v) { return transform->set_localPosition(vector3(v)), true; });
@@ -217,22 +229,38 @@ bool MemberWalk::TransformMember(Component& component, std::size_t i) {
   else if (name == "localRotation")
     Computed(i, name, transform->localRotation(),
              [&](const ScriptValue& v) { return transform->set_localRotation(*v.as<Quaternion>()), true; });
-  else if (name == "lossyScale") Computed(i, name, transform->lossyScale(), nullptr);
-  else if (name == "forward") Computed(i, name, transform->forward(), nullptr);
-  else if (name == "right") Computed(i, name, transform->right(), nullptr);
-  else if (name == "up") Computed(i, name, transform->up(), nullptr);
-  else if (name == "childCount") Computed(i, name, static_cast<int>(transform->childCount()), nullptr);
+  else if (name == "lossyScale")
+    Computed(i, name, transform->lossyScale(), nullptr);
+  else if (name == "forward")
+    Computed(i, name, transform->forward(), nullptr);
+  else if (name == "right")
+    Computed(i, name, transform->right(), nullptr);
+  else if (name == "up")
+    Computed(i, name, transform->up(), nullptr);
+  else if (name == "childCount")
+    Computed(i, name, static_cast<int>(transform->childCount()), nullptr);
   else if (name == "parent" && i + 1 == steps_.size())
-    Computed(i, name, transform->parent() ? ScriptValue(ScriptObjectRef{ObjectPathOf(transform->parent())}) : ScriptNull{},
-             nullptr);
-  else return false;
+    Computed(
+        i, name,
+        transform->parent() ? ScriptValue(ScriptObjectRef{ObjectPathOf(transform->parent())}) : ScriptNull{},
+        nullptr);
+  else if (name == "parent" && steps_[i].indices.empty()) {
+    // Like a reference: the members after it are the parent object's.
+    if (transform->parent())
+      ObjectNode(transform->parent()->gameObject(), i + 1, true);
+    else
+      Fail(fmt::format("'{}' is a null reference", Walked(i)));
+  } else
+    return false;
   return true;
 }
 
 void MemberWalk::ComponentNode(Component& component, const TypeInfo* type, std::size_t i) {
   if (i == steps_.size()) {
-    if (mode_ == Mode::Get) result_.value = ScriptObjectRef{component.gameObject().Path()};
-    else Fail(fmt::format("name a member of {}", component.Describe()));
+    if (mode_ == Mode::Get)
+      result_.value = ScriptObjectRef{component.gameObject().Path()};
+    else
+      Fail(fmt::format("name a member of {}", component.Describe()));
     return;
   }
   const MemberStep& step = steps_[i];
@@ -287,14 +315,17 @@ void MemberWalk::ValueNode(const FieldType& type, void* value, const std::vector
   if (!result_.error.empty()) return;
   const std::size_t at = i == 0 ? 0 : i - 1;  // the step that named this value
   if (k < indices.size()) {
-    if (type.kind() != FieldType::Kind::List) return void(Fail(fmt::format("'{}' is not a list", Walked(at))));
+    if (type.kind() != FieldType::Kind::List)
+      return void(Fail(fmt::format("'{}' is not a list", Walked(at))));
     const long long index = indices[k];
     const std::size_t size = type.Size(value);
     if (index < 0 || static_cast<std::size_t>(index) >= size)
-      return void(Fail(fmt::format("index {} is out of range for '{}' ({} elements)", index, Walked(at), size)));
+      return void(
+          Fail(fmt::format("index {} is out of range for '{}' ({} elements)", index, Walked(at), size)));
     const auto element = static_cast<std::size_t>(index);
     if (mode_ == Mode::Set && writable)
-      type.WriteElement(value, element, [&](void* e) { ValueNode(*type.element(), e, indices, k + 1, i, true); });
+      type.WriteElement(value, element,
+                        [&](void* e) { ValueNode(*type.element(), e, indices, k + 1, i, true); });
     else
       type.ReadElement(value, element, [&](const void* e) {
         ValueNode(*type.element(), const_cast<void*>(e), indices, k + 1, i, false);
@@ -304,9 +335,14 @@ void MemberWalk::ValueNode(const FieldType& type, void* value, const std::vector
 
   if (i == steps_.size()) {
     switch (mode_) {
-      case Mode::Get: result_.value = ToScriptValue(type, value); return;
-      case Mode::Call: Fail(fmt::format("'{}' is a field, not an operation", Walked(at))); return;
-      case Mode::Set: break;
+      case Mode::Get:
+        result_.value = ToScriptValue(type, value);
+        return;
+      case Mode::Call:
+        Fail(fmt::format("'{}' is a field, not an operation", Walked(at)));
+        return;
+      case Mode::Set:
+        break;
     }
     if (!writable) return;  // FieldNode reports read-only members
     std::string error;
@@ -321,13 +357,15 @@ void MemberWalk::ValueNode(const FieldType& type, void* value, const std::vector
         newValue = Value(static_cast<engine::Object*>(object));
       }
     } else if (type.kind() == FieldType::Kind::List || type.kind() == FieldType::Kind::Record) {
-      return void(Fail(fmt::format("'{}' is {}; set its elements or fields one by one", Walked(at), type.Describe())));
+      return void(Fail(
+          fmt::format("'{}' is {}; set its elements or fields one by one", Walked(at), type.Describe())));
     } else {
       auto parsed = ParseLike(ToScriptValue(type, value), valueText, &error);
       if (!parsed) return void(Fail(error));
       newValue = ToReflectValue(*parsed, &type);
     }
-    if (!type.Set(value, newValue)) Fail(fmt::format("'{}' ({}) does not accept {}", Walked(at), type.Describe(), valueText));
+    if (!type.Set(value, newValue))
+      Fail(fmt::format("'{}' ({}) does not accept {}", Walked(at), type.Describe(), valueText));
     return;
   }
 
@@ -347,7 +385,8 @@ void MemberWalk::ValueNode(const FieldType& type, void* value, const std::vector
       if (!target) return void(Fail(fmt::format("'{}' is a null reference", Walked(at))));
       return Follow(target, i);
     }
-    default: break;
+    default:
+      break;
   }
   // "position.y" on a vector field: read, change one component, write back.
   ScriptValue current = ToScriptValue(type, value);
@@ -362,7 +401,8 @@ void MemberWalk::ValueNode(const FieldType& type, void* value, const std::vector
     auto parsed = ParseLike(ScriptValue(0.0f), valueText, &error);
     if (!parsed) return void(Fail(error));
     *VectorComponent(current, step.name) = static_cast<float>(parsed->number());
-    if (!type.Set(value, ToReflectValue(current, &type))) Fail(fmt::format("'{}' could not be written", Walked(i)));
+    if (!type.Set(value, ToReflectValue(current, &type)))
+      Fail(fmt::format("'{}' could not be written", Walked(i)));
     return;
   }
   Fail(fmt::format("'{}' ({}) has no member '{}'", Walked(at), type.Describe(), step.name));
@@ -380,10 +420,10 @@ void MemberWalk::Invoke(Component& component, const TypeInfo& type, std::size_t 
   void* owner = type.Cast(component);
   const Operation* op = type.FindOperation(name, owner);
   CallArg arg;
-  if (op->arity() == 0 && argText)
-    return void(Fail(fmt::format("operation '{}' takes no argument", name)));
+  if (op->arity() == 0 && argText) return void(Fail(fmt::format("operation '{}' takes no argument", name)));
   if (op->arity() == 1) {
-    if (!argText) return void(Fail(fmt::format("operation '{}' needs an argument ({})", name, op->argumentKind())));
+    if (!argText)
+      return void(Fail(fmt::format("operation '{}' needs an argument ({})", name, op->argumentKind())));
     std::string error;
     auto converted = ArgumentFor(*op, *argText, resolver_, error);
     if (!converted) return void(Fail(error));
@@ -400,7 +440,8 @@ void MemberWalk::Invoke(Component& component, const TypeInfo& type, std::size_t 
     return;
   }
   if (outcome.routine) {
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) behaviour->StartRoutine(std::move(*outcome.routine));
+    if (auto* behaviour = dynamic_cast<Behaviour*>(&component))
+      behaviour->StartRoutine(std::move(*outcome.routine));
   }
   if (!outcome.result.empty()) result_.value = ToScriptValue(Value::FromCallArg(outcome.result));
 }

@@ -31,8 +31,8 @@ class MemberWalk {
   MemberWalk(TargetResolver& resolver, const std::vector<MemberStep>& steps, Mode mode)
       : resolver_(resolver), steps_(steps), mode_(mode) {}
 
-  std::string_view valueText;             // Set
-  std::optional<std::string> argText;     // Call
+  std::string_view valueText;          // Set
+  std::optional<std::string> argText;  // Call
 
   TargetResult FromObject(SceneObject& object);
 

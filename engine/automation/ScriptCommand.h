@@ -10,30 +10,49 @@
 namespace engine {
 
 enum class ScriptVerb {
-  Load, Frames, Wait, Until,
-  PrefSet, PrefGet, PrefDelete, PrefClear,
-  KeyDown, KeyUp, KeyTap,
-  Axis, AxisRelease,
-  ButtonDown, ButtonUp, ButtonTap,
-  Click, Slide,
-  Get, Set, Call, Expect,
-  LogExpect, LogClear,
-  Host, Screenshot, Echo, Quit,
+  Load,
+  Frames,
+  Wait,
+  Until,
+  PrefSet,
+  PrefGet,
+  PrefDelete,
+  PrefClear,
+  KeyDown,
+  KeyUp,
+  KeyTap,
+  Axis,
+  AxisRelease,
+  ButtonDown,
+  ButtonUp,
+  ButtonTap,
+  Click,
+  Slide,
+  Get,
+  Set,
+  Call,
+  Expect,
+  LogExpect,
+  LogClear,
+  Host,
+  Screenshot,
+  Echo,
+  Quit,
 };
 
 enum class PrefKind { Int, Float, String };
 
 struct ScriptCommand {
-  int line = 0;            // 1-based line number in the script
-  std::string source;      // the line as written, without its comment
+  int line = 0;        // 1-based line number in the script
+  std::string source;  // the line as written, without its comment
   ScriptVerb verb = ScriptVerb::Echo;
 
-  std::string target;      // TARGET, PATH, KEY, key or axis or button NAME, OBJECT, SCENE, FILE
-  std::string operation;   // host OPERATION
+  std::string target;     // TARGET, PATH, KEY, key or axis or button NAME, OBJECT, SCENE, FILE
+  std::string operation;  // host OPERATION
   std::optional<CompareOp> op;
-  std::string valueText;   // VALUE / ARG / TEXT as written (quotes kept, for typed reading)
-  bool hasValue = false;   // call: whether an ARG was given
-  double number = 0;       // frames N, wait / until SECONDS, axis VALUE
+  std::string valueText;  // VALUE / ARG / TEXT as written (quotes kept, for typed reading)
+  bool hasValue = false;  // call: whether an ARG was given
+  double number = 0;      // frames N, wait / until SECONDS, axis VALUE
   PrefKind prefKind = PrefKind::Int;
 };
 

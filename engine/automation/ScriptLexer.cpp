@@ -7,9 +7,13 @@
 namespace engine {
 namespace {
 
-bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool IsBlank(char c) {
+  return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
 
-char Closing(char open) { return open == '(' ? ')' : open == '[' ? ']' : '}'; }
+char Closing(char open) {
+  return open == '(' ? ')' : open == '[' ? ']' : '}';
+}
 
 }  // namespace
 
@@ -27,8 +31,10 @@ LexedLine LexScriptLine(std::string_view line) {
     for (; i < line.size(); ++i) {
       char c = line[i];
       if (quoted) {
-        if (c == '\\' && i + 1 < line.size()) ++i;
-        else if (c == '"') quoted = false;
+        if (c == '\\' && i + 1 < line.size())
+          ++i;
+        else if (c == '"')
+          quoted = false;
         continue;
       }
       if (c == '"') {

@@ -11,14 +11,14 @@
 namespace engine {
 
 struct ScriptWord {
-  std::string_view text;  // as written, quotes included
-  std::size_t offset = 0; // in the line, for "the rest of the line" arguments
+  std::string_view text;   // as written, quotes included
+  std::size_t offset = 0;  // in the line, for "the rest of the line" arguments
 };
 
 struct LexedLine {
-  std::string_view code;          // the line without its comment and trailing blanks
+  std::string_view code;  // the line without its comment and trailing blanks
   std::vector<ScriptWord> words;
-  std::string error;              // an unterminated quote or bracket
+  std::string error;  // an unterminated quote or bracket
 };
 
 LexedLine LexScriptLine(std::string_view line);

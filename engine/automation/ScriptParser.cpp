@@ -38,7 +38,7 @@ struct CommandShape {
   std::string_view mode;   // second word for commands with modes ("pref set"), else empty
   std::string_view usage;  // the argument shape, for messages
   std::size_t minArgs;
-  std::size_t maxArgs;     // SIZE_MAX: the last argument runs to the end of the line
+  std::size_t maxArgs;  // SIZE_MAX: the last argument runs to the end of the line
   Build build;
 };
 
@@ -77,9 +77,12 @@ std::string TargetText(std::string_view word) {
   bool quoted = false;
   for (std::size_t i = 0; i < word.size(); ++i) {
     char c = word[i];
-    if (c == '"') quoted = !quoted;
-    else if (quoted && c == '\\' && i + 1 < word.size()) out += word[++i];
-    else out += c;
+    if (c == '"')
+      quoted = !quoted;
+    else if (quoted && c == '\\' && i + 1 < word.size())
+      out += word[++i];
+    else
+      out += c;
   }
   return out;
 }
@@ -331,7 +334,10 @@ ParsedScript ParseScript(std::string_view text) {
     std::string error;
     auto command = ParseScriptLine(current, line, error);
     if (!error.empty()) {
-      script.error = fmt::format("line {}: {}", line, error);
+      // The line as written, so that the message stands on its own in a long script.
+      std::string_view shown = current;
+      while (!shown.empty() && (shown.front() == ' ' || shown.front() == '\t')) shown.remove_prefix(1);
+      script.error = fmt::format("line {}: {}: {}", line, shown, error);
       script.errorLine = line;
       return script;
     }

@@ -17,10 +17,14 @@
 namespace engine {
 namespace {
 
-// Frames are counted in unscaled time; a hair of slack keeps 60 frames of 1/60 s at one second.
-constexpr double kTimeSlack = 1e-9;
+// Frames are counted in unscaled time, which sums float frame times (0.02f is a little under
+// 0.02): ten microseconds of slack keep 25 frames of 0.02 s at half a second, and no frame is
+// that short.
+constexpr double kTimeSlack = 1e-5;
 
-std::string TextArgument(const std::string& text) { return Unquote(text).value_or(text); }
+std::string TextArgument(const std::string& text) {
+  return Unquote(text).value_or(text);
+}
 
 TargetPath MustParse(const std::string& text) {
   std::string error;
@@ -32,7 +36,9 @@ TargetPath MustParse(const std::string& text) {
 ScriptRunner::ScriptRunner(AutomationHost& host, std::ostream& out, std::ostream& diagnostics)
     : host_(host), resolver_(host.world()), out_(out), diagnostics_(diagnostics) {}
 
-int ScriptRunner::Run(std::string_view scriptText) { return Run(ParseScript(scriptText)); }
+int ScriptRunner::Run(std::string_view scriptText) {
+  return Run(ParseScript(scriptText));
+}
 
 int ScriptRunner::Run(const ParsedScript& script) {
   if (script.error) {
@@ -72,13 +78,17 @@ ScriptRunner::Outcome ScriptRunner::Execute(const ScriptCommand& c) {
       if (!host_.LoadScene(c.target, error)) return Fail(c, error);
       return Outcome::Next;
     }
-    case ScriptVerb::Frames: return Frames(c, static_cast<long long>(c.number));
-    case ScriptVerb::Wait: return Wait(c, c.number);
-    case ScriptVerb::Until: return Until(c);
+    case ScriptVerb::Frames:
+      return Frames(c, static_cast<long long>(c.number));
+    case ScriptVerb::Wait:
+      return Wait(c, c.number);
+    case ScriptVerb::Until:
+      return Until(c);
     case ScriptVerb::PrefSet:
     case ScriptVerb::PrefGet:
     case ScriptVerb::PrefDelete:
-    case ScriptVerb::PrefClear: return Pref(c);
+    case ScriptVerb::PrefClear:
+      return Pref(c);
     case ScriptVerb::KeyDown:
     case ScriptVerb::KeyUp:
     case ScriptVerb::KeyTap:
@@ -86,9 +96,11 @@ ScriptRunner::Outcome ScriptRunner::Execute(const ScriptCommand& c) {
     case ScriptVerb::AxisRelease:
     case ScriptVerb::ButtonDown:
     case ScriptVerb::ButtonUp:
-    case ScriptVerb::ButtonTap: return InputCommand(c);
+    case ScriptVerb::ButtonTap:
+      return InputCommand(c);
     case ScriptVerb::Click:
-    case ScriptVerb::Slide: return Ui(c);
+    case ScriptVerb::Slide:
+      return Ui(c);
     case ScriptVerb::Get: {
       TargetResult result = resolver_.Get(MustParse(c.target));
       if (!result.ok()) return Fail(c, result.error);
@@ -101,28 +113,36 @@ ScriptRunner::Outcome ScriptRunner::Execute(const ScriptCommand& c) {
       return Outcome::Next;
     }
     case ScriptVerb::Call: {
-      TargetResult result =
-          resolver_.Call(MustParse(c.target), c.hasValue ? std::optional<std::string>(c.valueText) : std::nullopt);
+      TargetResult result = resolver_.Call(
+          MustParse(c.target), c.hasValue ? std::optional<std::string>(c.valueText) : std::nullopt);
       if (!result.ok()) return Fail(c, result.error);
       if (result.value) out_ << c.target << " = " << Print(*result.value) << '\n';
       return Outcome::Next;
     }
-    case ScriptVerb::Expect: return Expect(c);
+    case ScriptVerb::Expect:
+      return Expect(c);
     case ScriptVerb::LogExpect: {
       const std::string text = TextArgument(c.valueText);
       if (log_.Contains(text)) return Outcome::Next;
       return Fail(c, fmt::format("no log line containing \"{}\" since {} ({} lines logged)", text,
                                  "the start or the last log clear", log_.entries().size()));
     }
-    case ScriptVerb::LogClear: log_.Clear(); return Outcome::Next;
-    case ScriptVerb::Host: return Host(c);
+    case ScriptVerb::LogClear:
+      log_.Clear();
+      return Outcome::Next;
+    case ScriptVerb::Host:
+      return Host(c);
     case ScriptVerb::Screenshot: {
       std::string error;
       if (!host_.Screenshot(c.target, error)) return Fail(c, error);
       return Outcome::Next;
     }
-    case ScriptVerb::Echo: out_ << TextArgument(c.valueText) << '\n'; return Outcome::Next;
-    case ScriptVerb::Quit: world.RequestQuit(); return Outcome::Quit;
+    case ScriptVerb::Echo:
+      out_ << TextArgument(c.valueText) << '\n';
+      return Outcome::Next;
+    case ScriptVerb::Quit:
+      world.RequestQuit();
+      return Outcome::Quit;
   }
   return Fail(c, "unknown command");
 }
@@ -177,7 +197,8 @@ ScriptRunner::Outcome ScriptRunner::Expect(const ScriptCommand& c) {
   bool error = false;
   if (Holds(c, detail, error)) return Outcome::Next;
   if (error) return Fail(c, detail);
-  return Fail(c, fmt::format("expected {} {} {}, actual {}", c.target, CompareOpText(*c.op), c.valueText, detail));
+  return Fail(
+      c, fmt::format("expected {} {} {}, actual {}", c.target, CompareOpText(*c.op), c.valueText, detail));
 }
 
 ScriptRunner::Outcome ScriptRunner::Until(const ScriptCommand& c) {
@@ -192,9 +213,11 @@ ScriptRunner::Outcome ScriptRunner::Until(const ScriptCommand& c) {
     if (!Step()) return Fail(c, "the game ended while waiting for the condition");
   }
   // A target that is still missing at the timeout is reported as what it is.
-  return Fail(c, fmt::format("{} {} {} did not hold within {} s (after {} s the value was {})", c.target,
-                             CompareOpText(*c.op), c.valueText, c.number,
-                             time.unscaledTimeAsDouble() - start, detail));
+  // Elapsed time to the millisecond: frame times do not add up to round numbers in binary.
+  const double elapsed = std::round((time.unscaledTimeAsDouble() - start) * 1000.0) / 1000.0;
+  return Fail(
+      c, fmt::format("{} {} {} did not hold within {} s (after {} s {}{})", c.target, CompareOpText(*c.op),
+                     c.valueText, c.number, elapsed, error ? "still: " : "the value was ", detail));
 }
 
 ScriptRunner::Outcome ScriptRunner::Pref(const ScriptCommand& c) {
@@ -204,24 +227,36 @@ ScriptRunner::Outcome ScriptRunner::Pref(const ScriptCommand& c) {
     case ScriptVerb::PrefSet: {
       ScriptValue value;
       switch (c.prefKind) {
-        case PrefKind::Int: ok = store.SetInt(c.target, *ParseLike(ScriptValue(0), c.valueText, nullptr)->as<int>()); break;
-        case PrefKind::Float:
-          ok = store.SetFloat(c.target,
-                              static_cast<float>(ParseLike(ScriptValue(0.0f), c.valueText, nullptr)->number()));
+        case PrefKind::Int:
+          ok = store.SetInt(c.target, *ParseLike(ScriptValue(0), c.valueText, nullptr)->as<int>());
           break;
-        case PrefKind::String: ok = store.SetString(c.target, TextArgument(c.valueText)); break;
+        case PrefKind::Float:
+          ok = store.SetFloat(
+              c.target, static_cast<float>(ParseLike(ScriptValue(0.0f), c.valueText, nullptr)->number()));
+          break;
+        case PrefKind::String:
+          ok = store.SetString(c.target, TextArgument(c.valueText));
+          break;
       }
       break;
     }
     case ScriptVerb::PrefGet: {
       auto stored = store.Find(c.target);
-      if (!stored) out_ << c.target << " missing\n";
-      else out_ << c.target << " = " << Print(std::visit([](const auto& v) -> ScriptValue { return v; }, *stored)) << '\n';
+      if (!stored)
+        out_ << c.target << " missing\n";
+      else
+        out_ << c.target << " = "
+             << Print(std::visit([](const auto& v) -> ScriptValue { return v; }, *stored)) << '\n';
       break;
     }
-    case ScriptVerb::PrefDelete: ok = store.DeleteKey(c.target); break;
-    case ScriptVerb::PrefClear: ok = store.DeleteAll(); break;
-    default: break;
+    case ScriptVerb::PrefDelete:
+      ok = store.DeleteKey(c.target);
+      break;
+    case ScriptVerb::PrefClear:
+      ok = store.DeleteAll();
+      break;
+    default:
+      break;
   }
   if (!ok) return Fail(c, "the preference store could not be written");
   return Outcome::Next;
@@ -231,21 +266,41 @@ ScriptRunner::Outcome ScriptRunner::InputCommand(const ScriptCommand& c) {
   InputScript& input = host_.world().System<Input>().Script();
   bool ok = true;
   switch (c.verb) {
-    case ScriptVerb::KeyDown: ok = input.KeyDown(std::string_view(c.target)); break;
-    case ScriptVerb::KeyUp: ok = input.KeyUp(std::string_view(c.target)); break;
-    case ScriptVerb::KeyTap: ok = input.KeyTap(std::string_view(c.target)); break;
-    case ScriptVerb::Axis: ok = input.SetAxis(c.target, static_cast<float>(c.number)); break;
-    case ScriptVerb::AxisRelease: input.ReleaseAxis(c.target); break;
-    case ScriptVerb::ButtonDown: ok = input.ButtonDown(c.target); break;
-    case ScriptVerb::ButtonUp: ok = input.ButtonUp(c.target); break;
-    case ScriptVerb::ButtonTap: ok = input.ButtonTap(c.target); break;
-    default: break;
+    case ScriptVerb::KeyDown:
+      ok = input.KeyDown(std::string_view(c.target));
+      break;
+    case ScriptVerb::KeyUp:
+      ok = input.KeyUp(std::string_view(c.target));
+      break;
+    case ScriptVerb::KeyTap:
+      ok = input.KeyTap(std::string_view(c.target));
+      break;
+    case ScriptVerb::Axis:
+      ok = input.SetAxis(c.target, static_cast<float>(c.number));
+      break;
+    case ScriptVerb::AxisRelease:
+      input.ReleaseAxis(c.target);
+      break;
+    case ScriptVerb::ButtonDown:
+      ok = input.ButtonDown(c.target);
+      break;
+    case ScriptVerb::ButtonUp:
+      ok = input.ButtonUp(c.target);
+      break;
+    case ScriptVerb::ButtonTap:
+      ok = input.ButtonTap(c.target);
+      break;
+    default:
+      break;
   }
   if (!ok) {
     const bool isAxis = c.verb == ScriptVerb::Axis;
-    const bool isKey = c.verb == ScriptVerb::KeyDown || c.verb == ScriptVerb::KeyUp || c.verb == ScriptVerb::KeyTap;
+    const bool isKey =
+        c.verb == ScriptVerb::KeyDown || c.verb == ScriptVerb::KeyUp || c.verb == ScriptVerb::KeyTap;
     return Fail(c, fmt::format("'{}' is not {} of this game's input map", c.target,
-                               isKey ? "a key" : isAxis ? "an axis" : "a button"));
+                               isKey    ? "a key"
+                               : isAxis ? "an axis"
+                                        : "a button"));
   }
   return Outcome::Next;
 }
@@ -254,34 +309,18 @@ ScriptRunner::Outcome ScriptRunner::Ui(const ScriptCommand& c) {
   std::string error;
   SceneObject* object = resolver_.FindObject(MustParse(c.target), error);
   if (!object) return Fail(c, error);
-  error = c.verb == ScriptVerb::Click ? ClickButton(*object) : SlideSlider(*object, static_cast<float>(c.number));
+  error =
+      c.verb == ScriptVerb::Click ? ClickButton(*object) : SlideSlider(*object, static_cast<float>(c.number));
   if (!error.empty()) return Fail(c, error);
   return Outcome::Next;
 }
 
 ScriptRunner::Outcome ScriptRunner::Host(const ScriptCommand& c) {
-  World& world = host_.world();
-  SceneObject* object = world.Find(c.target);
+  SceneObject* object = host_.world().Find(c.target);
   if (!object) return Fail(c, fmt::format("there is no active object named '{}'", c.target));
-  const OperationCaller* caller = GetOperationCaller();
-  const CallArg arg(TextArgument(c.valueText));
-  int delivered = 0;
-  // Every component that has the operation receives the call, as a host message would deliver it.
-  std::vector<Ref<Component>> receivers;
-  for (const auto& component : object->components())
-    if (caller && caller->Has(*component, c.operation)) receivers.emplace_back(component.get());
-  for (const auto& receiver : receivers) {
-    Component* component = receiver.get();
-    if (!component) continue;
-    ++delivered;
-    world.Guard(component, c.operation, [&] {
-      CallOutcome outcome = caller->Call(*component, c.operation, arg);
-      if (outcome.routine)
-        if (auto* behaviour = dynamic_cast<Behaviour*>(component)) behaviour->StartRoutine(std::move(*outcome.routine));
-    });
-  }
-  if (delivered == 0)
-    return Fail(c, fmt::format("no component of {} has an operation '{}'", object->Path(), c.operation));
+  const std::string path = object->Path();
+  if (host_.DeliverHostCall(c.target, c.operation, TextArgument(c.valueText)) == 0)
+    return Fail(c, fmt::format("no component of {} has an operation '{}'", path, c.operation));
   return Outcome::Next;
 }
 

@@ -15,7 +15,9 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
-std::string PrintFloat(float f) { return fmt::format("{}", f); }
+std::string PrintFloat(float f) {
+  return fmt::format("{}", f);
+}
 
 bool ReadFloat(std::string_view text, float& out) {
   text = Trim(text);
@@ -58,8 +60,10 @@ std::vector<std::string_view> SplitTopLevel(std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
     if (quoted) {
-      if (c == '\\') ++i;
-      else if (c == '"') quoted = false;
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        quoted = false;
     } else if (c == '"') {
       quoted = true;
     } else if (c == '(' || c == '[' || c == '{') {
@@ -84,9 +88,12 @@ std::optional<ScriptValue> ReadVector(std::string_view text, std::string* error,
     return std::nullopt;
   }
   const auto& p = *parts;
-  if constexpr (N == 2) return ScriptValue(Vec{p[0], p[1]});
-  else if constexpr (N == 3) return ScriptValue(Vec{p[0], p[1], p[2]});
-  else return ScriptValue(Vec{p[0], p[1], p[2], p[3]});
+  if constexpr (N == 2)
+    return ScriptValue(Vec{p[0], p[1]});
+  else if constexpr (N == 3)
+    return ScriptValue(Vec{p[0], p[1], p[2]});
+  else
+    return ScriptValue(Vec{p[0], p[1], p[2], p[3]});
 }
 
 struct Printer {
@@ -103,13 +110,16 @@ struct Printer {
     return fmt::format("({}, {}, {})", PrintFloat(v.x), PrintFloat(v.y), PrintFloat(v.z));
   }
   std::string operator()(const Vector4& v) const {
-    return fmt::format("({}, {}, {}, {})", PrintFloat(v.x), PrintFloat(v.y), PrintFloat(v.z), PrintFloat(v.w));
+    return fmt::format("({}, {}, {}, {})", PrintFloat(v.x), PrintFloat(v.y), PrintFloat(v.z),
+                       PrintFloat(v.w));
   }
   std::string operator()(const Quaternion& q) const {
-    return fmt::format("({}, {}, {}, {})", PrintFloat(q.x), PrintFloat(q.y), PrintFloat(q.z), PrintFloat(q.w));
+    return fmt::format("({}, {}, {}, {})", PrintFloat(q.x), PrintFloat(q.y), PrintFloat(q.z),
+                       PrintFloat(q.w));
   }
   std::string operator()(const Color& c) const {
-    return fmt::format("({}, {}, {}, {})", PrintFloat(c.r), PrintFloat(c.g), PrintFloat(c.b), PrintFloat(c.a));
+    return fmt::format("({}, {}, {}, {})", PrintFloat(c.r), PrintFloat(c.g), PrintFloat(c.b),
+                       PrintFloat(c.a));
   }
   std::string operator()(const ScriptObjectRef& r) const { return r.path; }
   std::string operator()(const ScriptList& l) const {
@@ -127,12 +137,14 @@ struct Printer {
 
 }  // namespace
 
-std::string Print(const ScriptValue& value) { return std::visit(Printer{}, value.value); }
+std::string Print(const ScriptValue& value) {
+  return std::visit(Printer{}, value.value);
+}
 
 std::string KindName(const ScriptValue& value) {
-  static const char* const names[] = {"null",    "bool",    "int",        "float",     "string",
-                                      "enum",    "Vector2", "Vector3",    "Vector4",   "Quaternion",
-                                      "Color",   "reference", "list",     "record"};
+  static const char* const names[] = {"null",  "bool",      "int",     "float",   "string",
+                                      "enum",  "Vector2",   "Vector3", "Vector4", "Quaternion",
+                                      "Color", "reference", "list",    "record"};
   return names[value.value.index()];
 }
 
@@ -140,12 +152,23 @@ std::string Quote(std::string_view text) {
   std::string out = "\"";
   for (char c : text) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\t': out += "\\t"; break;
-      case '\r': out += "\\r"; break;
-      default: out += c;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      default:
+        out += c;
     }
   }
   return out + "\"";
@@ -165,10 +188,17 @@ std::optional<std::string> Unquote(std::string_view text) {
     if (i + 2 >= text.size()) return std::nullopt;
     char e = text[++i];
     switch (e) {
-      case 'n': out += '\n'; break;
-      case 't': out += '\t'; break;
-      case 'r': out += '\r'; break;
-      default: out += e;
+      case 'n':
+        out += '\n';
+        break;
+      case 't':
+        out += '\t';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      default:
+        out += e;
     }
   }
   return out;
@@ -203,7 +233,8 @@ std::optional<ScriptValue> ParseLike(const ScriptValue& like, std::string_view r
           return ScriptValue(std::string(text));
         } else if constexpr (std::is_same_v<T, ScriptEnum>) {
           std::string name = Unquote(text).value_or(std::string(text));
-          if (auto dot = name.rfind('.'); dot != std::string::npos) name = name.substr(dot + 1);  // "Mode.Race"
+          if (auto dot = name.rfind('.'); dot != std::string::npos)
+            name = name.substr(dot + 1);  // "Mode.Race"
           for (const auto& [valueName, number] : current.names)
             if (valueName == name) return ScriptValue(ScriptEnum{valueName, number, current.names});
           int number = 0;
@@ -223,7 +254,8 @@ std::optional<ScriptValue> ParseLike(const ScriptValue& like, std::string_view r
           return ReadVector<Quaternion, 4>(text, error, "Quaternion");
         } else if constexpr (std::is_same_v<T, Color>) {
           auto parts = ReadTuple(text);
-          if (parts && parts->size() == 3) return ScriptValue(Color{(*parts)[0], (*parts)[1], (*parts)[2], 1.0f});
+          if (parts && parts->size() == 3)
+            return ScriptValue(Color{(*parts)[0], (*parts)[1], (*parts)[2], 1.0f});
           if (parts && parts->size() == 4)
             return ScriptValue(Color{(*parts)[0], (*parts)[1], (*parts)[2], (*parts)[3]});
           return fail(fmt::format("'{}' is not a Color (expected (r, g, b[, a]))", text));
@@ -237,17 +269,17 @@ std::optional<ScriptValue> ParseLike(const ScriptValue& like, std::string_view r
           auto parts = SplitTopLevel(text.substr(1, text.size() - 2));
           for (std::size_t i = 0; i < parts.size(); ++i) {
             // Items follow the kind of the existing items; a new list's items read loosely.
-            std::optional<ScriptValue> item = current.items.empty()
-                                                  ? std::optional<ScriptValue>(ParseLoose(parts[i]))
-                                                  : ParseLike(current.items[std::min(i, current.items.size() - 1)],
-                                                              parts[i], error);
+            std::optional<ScriptValue> item =
+                current.items.empty()
+                    ? std::optional<ScriptValue>(ParseLoose(parts[i]))
+                    : ParseLike(current.items[std::min(i, current.items.size() - 1)], parts[i], error);
             if (!item) return std::nullopt;
             list.items.push_back(std::move(*item));
           }
           return ScriptValue(std::move(list));
         } else {
-          return fail(fmt::format("a {} cannot be written from text; set its fields one by one",
-                                  KindName(like)));
+          return fail(
+              fmt::format("a {} cannot be written from text; set its fields one by one", KindName(like)));
         }
       },
       like.value);

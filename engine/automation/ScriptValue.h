@@ -47,8 +47,7 @@ struct ScriptValue {
 
   ScriptValue() = default;
   template <class T>
-    requires std::is_constructible_v<Storage, T&&>
-  ScriptValue(T&& v) : value(std::forward<T>(v)) {}
+  requires std::is_constructible_v<Storage, T&&> ScriptValue(T&& v) : value(std::forward<T>(v)) {}
   ScriptValue(const char* text) : value(std::string(text)) {}
 
   template <class T>

@@ -31,7 +31,7 @@ class StaticMembers {
   struct Entry {
     std::string name;  // "Type.member"; a namespace is written with dots ("Kestrel.RaceManager.x")
     Getter get;
-    Setter set;        // empty for read-only members
+    Setter set;  // empty for read-only members
   };
 
   // Registers (or replaces) a member. Returns true so that it can initialise a static.

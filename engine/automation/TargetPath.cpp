@@ -81,9 +81,12 @@ std::string TargetPath::MemberText() const {
 
 std::string TargetPath::DescribeObject() const {
   switch (objectBy) {
-    case ObjectBy::Path: return fmt::format("object '{}'", object);
-    case ObjectBy::Tag: return fmt::format("active object tagged '{}'", object);
-    case ObjectBy::Type: return fmt::format("active object with a '{}'", object);
+    case ObjectBy::Path:
+      return fmt::format("object '{}'", object);
+    case ObjectBy::Tag:
+      return fmt::format("active object tagged '{}'", object);
+    case ObjectBy::Type:
+      return fmt::format("active object with a '{}'", object);
   }
   return object;
 }
@@ -117,9 +120,10 @@ std::optional<TargetPath> ParseTargetPath(std::string_view text, std::string& er
     return std::nullopt;
   }
   if (target.objectBy == TargetPath::ObjectBy::Path && !target.object.starts_with("/")) {
-    error = fmt::format("'{}' is not a target (PATH:Type.member with PATH /Root/Child, tag:NAME or "
-                        "type:TYPE; static:Type.member; pref:KEY)",
-                        text);
+    error = fmt::format(
+        "'{}' is not a target (PATH:Type.member with PATH /Root/Child, tag:NAME or "
+        "type:TYPE; static:Type.member; pref:KEY)",
+        text);
     return std::nullopt;
   }
   if (colon != std::string_view::npos) {

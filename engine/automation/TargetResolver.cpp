@@ -57,15 +57,35 @@ TargetResult SetPref(World& world, const std::string& key, std::string_view text
       stored ? ParseLike(FromStored(*stored), text, &error) : std::optional<ScriptValue>(ParseLoose(text));
   if (!value) return Failure(error);
   bool written = false;
-  if (const int* i = value->as<int>()) written = store.SetInt(key, *i);
-  else if (const float* f = value->as<float>()) written = store.SetFloat(key, *f);
-  else if (const std::string* s = value->as<std::string>()) written = store.SetString(key, *s);
-  else written = store.SetString(key, std::string(text));
+  if (const int* i = value->as<int>())
+    written = store.SetInt(key, *i);
+  else if (const float* f = value->as<float>())
+    written = store.SetFloat(key, *f);
+  else if (const std::string* s = value->as<std::string>())
+    written = store.SetString(key, *s);
+  else
+    written = store.SetString(key, std::string(text));
   if (!written) return Failure(fmt::format("preference '{}' could not be written", key));
   return {};
 }
 
 }  // namespace
+
+std::string TargetResolver::UnknownTypeMessage(std::string_view name) {
+  std::string candidates;
+  for (const TypeInfo* type : TypeRegistry::Instance().types()) {
+    const std::string& full = type->name();
+    const std::size_t colons = full.rfind("::");
+    if (colons == std::string::npos || std::string_view(full).substr(colons + 2) != name) continue;
+    std::string dotted = full;
+    for (std::size_t at = dotted.find("::"); at != std::string::npos; at = dotted.find("::", at))
+      dotted.replace(at, 2, ".");
+    candidates += (candidates.empty() ? "" : ", ") + dotted;
+  }
+  if (candidates.find(", ") != std::string::npos)
+    return fmt::format("the type name '{}' is ambiguous: write one of {}", name, candidates);
+  return fmt::format("there is no type named '{}'", name);
+}
 
 SceneObject* TargetResolver::FindByPath(std::string_view path) const {
   while (path.starts_with('/')) path.remove_prefix(1);
@@ -90,12 +110,16 @@ Component* TargetResolver::FindComponent(const SceneObject& object, const TypeIn
 SceneObject* TargetResolver::FindObject(const TargetPath& target, std::string& error) const {
   SceneObject* found = nullptr;
   switch (target.objectBy) {
-    case TargetPath::ObjectBy::Path: found = FindByPath(target.object); break;
-    case TargetPath::ObjectBy::Tag: found = world_.FindWithTag(target.object); break;
+    case TargetPath::ObjectBy::Path:
+      found = FindByPath(target.object);
+      break;
+    case TargetPath::ObjectBy::Tag:
+      found = world_.FindWithTag(target.object);
+      break;
     case TargetPath::ObjectBy::Type: {
       const TypeInfo* type = TypeRegistry::Instance().FindByName(target.object);
       if (!type) {
-        error = fmt::format("there is no type named '{}'", target.object);
+        error = UnknownTypeMessage(target.object);
         return nullptr;
       }
       // Depth first through every loaded scene, survive-load objects included.
@@ -106,9 +130,14 @@ SceneObject* TargetResolver::FindObject(const TargetPath& target, std::string& e
           if (SceneObject* hit = search(*child)) return hit;
         return nullptr;
       };
+      // The active scene first, so that a survive-loads object of the same type does not hide
+      // the one the scene is about; then the other scenes, survive-loads ones included.
+      for (const auto& root : world_.activeScene().roots())
+        if (!found) found = search(*root);
       for (const auto& scene : world_.scenes())
-        for (const auto& root : scene->roots())
-          if (!found) found = search(*root);
+        if (scene.get() != &world_.activeScene())
+          for (const auto& root : scene->roots())
+            if (!found) found = search(*root);
       break;
     }
   }

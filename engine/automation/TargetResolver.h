@@ -41,6 +41,9 @@ class TargetResolver {
 
   World& world() const { return world_; }
 
+  // Why a type name finds nothing: unknown, or a short name that several namespaces share.
+  static std::string UnknownTypeMessage(std::string_view name);
+
  private:
   World& world_;
 };

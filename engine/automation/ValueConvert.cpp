@@ -70,7 +70,8 @@ ScriptValue ToScriptValue(const FieldType& type, const void* value) {
       if (const auto* e = v.get_if<EnumValue>()) return EnumOf(e->type ? e->type : type.enumInfo(), e->value);
       return ToScriptValue(v);
     }
-    default: return ToScriptValue(type.Get(value));
+    default:
+      return ToScriptValue(type.Get(value));
   }
 }
 

@@ -41,7 +41,9 @@ void Input::LoadMapFromProjectFile(const std::string& path) {
     return;
   }
   nlohmann::json project = nlohmann::json::parse(file, nullptr, false);
-  if (project.is_discarded() || !project.is_object() || !project.contains("input")) {
+  // No section, or an empty one, means the bindings the game ships with.
+  if (project.is_discarded() || !project.is_object() || !project.contains("input") ||
+      (project.at("input").is_object() && project.at("input").empty())) {
     if (project.is_discarded()) Log::Error("input map: {} is not valid JSON; using the default map", path);
     SetMap(InputMap::Default());
     return;
@@ -68,13 +70,17 @@ void Input::FeedKey(KeyCode key, bool down) {
   raw_[i] = down;
 }
 
-void Input::FeedMousePosition(Vector2 position) { rawMousePosition_ = position; }
+void Input::FeedMousePosition(Vector2 position) {
+  rawMousePosition_ = position;
+}
 
 void Input::FeedMouseButton(int button, bool down) {
   if (button >= 0 && button <= 6) FeedKey(MouseButtonKey(button), down);
 }
 
-void Input::FeedScroll(float amount) { scrollPending_ += amount; }
+void Input::FeedScroll(float amount) {
+  scrollPending_ += amount;
+}
 
 void Input::FeedGamepadConnected(bool connected) {
   gamepadConnected_ = connected;
@@ -232,14 +238,22 @@ void Input::UpdateAxes(float dt) {
 
 // ---- reading
 
-bool Input::GetKey(KeyCode key) const { return held_[static_cast<std::size_t>(Index(key))]; }
-bool Input::GetKeyDown(KeyCode key) const { return down_[static_cast<std::size_t>(Index(key))]; }
-bool Input::GetKeyUp(KeyCode key) const { return up_[static_cast<std::size_t>(Index(key))]; }
+bool Input::GetKey(KeyCode key) const {
+  return held_[static_cast<std::size_t>(Index(key))];
+}
+bool Input::GetKeyDown(KeyCode key) const {
+  return down_[static_cast<std::size_t>(Index(key))];
+}
+bool Input::GetKeyUp(KeyCode key) const {
+  return up_[static_cast<std::size_t>(Index(key))];
+}
 
 bool Input::anyKey() const {
   return std::any_of(held_.begin() + 1, held_.end(), [](bool held) { return held; });
 }
-bool Input::anyKeyDown() const { return anyKeyDown_; }
+bool Input::anyKeyDown() const {
+  return anyKeyDown_;
+}
 
 float Input::GetGamepadAxis(GamepadAxis axis) const {
   const int i = static_cast<int>(axis);

@@ -1,5 +1,6 @@
 #pragma once
-// Turns SDL events (keyboard, mouse, touch, game controllers, window size) into raw input feeds.
+// Turns SDL events (keyboard, mouse, touch, game controllers, the accelerometer if there is one,
+// window size) into raw input feeds.
 // The window's event listener hands every event to Input::HandleSdlEvent, which owns one of these.
 #include <SDL.h>
 
@@ -18,6 +19,7 @@ class SdlInputBackend {
 
  private:
   void OpenController(int deviceIndex);
+  void OpenAccelerometer();
   void CloseController();
   float ToScreenY(int windowId, float y);
 
@@ -25,6 +27,9 @@ class SdlInputBackend {
   SDL_GameController* controller_ = nullptr;
   SDL_JoystickID controllerId_ = -1;
   bool ownsSubsystem_ = false;
+  SDL_Sensor* accelerometer_ = nullptr;
+  SDL_SensorID accelerometerId_ = -1;
+  bool ownsSensors_ = false;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/ColliderShape.h"
 #include "engine/physics/ShapeHelpers.h"
+#include "engine/reflect/Reflect.h"
 
 namespace engine {
 
@@ -20,7 +21,8 @@ void BoxCollider::set_size(const Vector3& value) {
 
 ColliderShape BoxCollider::BuildShape() const {
   const Vector3 scale = AbsScale(transform());
-  const Vector3 half = Vector3::Scale(Vector3{std::abs(size_.x), std::abs(size_.y), std::abs(size_.z)}, scale) * 0.5f;
+  const Vector3 half =
+      Vector3::Scale(Vector3{std::abs(size_.x), std::abs(size_.y), std::abs(size_.z)}, scale) * 0.5f;
   ColliderShape out;
   auto box = std::make_unique<btBoxShape>(ToBt(half));
   // The margin lies inside the box; thin boxes need a thinner one to keep their corners.
@@ -32,3 +34,10 @@ ColliderShape BoxCollider::BuildShape() const {
 }
 
 }  // namespace engine
+
+BUSGAME_REFLECT(engine::BoxCollider) {
+  using engine::BoxCollider;
+  type.Base<engine::Collider>()
+      .Property("center", &BoxCollider::center, &BoxCollider::set_center)
+      .Property("size", &BoxCollider::size, &BoxCollider::set_size);
+}

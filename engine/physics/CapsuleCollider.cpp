@@ -6,6 +6,7 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/ColliderShape.h"
 #include "engine/physics/ShapeHelpers.h"
+#include "engine/reflect/Reflect.h"
 
 namespace engine {
 
@@ -26,7 +27,8 @@ void CapsuleCollider::set_height(float value) {
 
 void CapsuleCollider::set_direction(int axis) {
   if (axis < 0 || axis > 2) {
-    Log::Error("{}: capsule direction {} is not an axis (0, 1 or 2); keeping {}", Describe(), axis, direction_);
+    Log::Error("{}: capsule direction {} is not an axis (0, 1 or 2); keeping {}", Describe(), axis,
+               direction_);
     return;
   }
   direction_ = axis;
@@ -51,3 +53,12 @@ ColliderShape CapsuleCollider::BuildShape() const {
 }
 
 }  // namespace engine
+
+BUSGAME_REFLECT(engine::CapsuleCollider) {
+  using engine::CapsuleCollider;
+  type.Base<engine::Collider>()
+      .Property("center", &CapsuleCollider::center, &CapsuleCollider::set_center)
+      .Property("radius", &CapsuleCollider::radius, &CapsuleCollider::set_radius)
+      .Property("height", &CapsuleCollider::height, &CapsuleCollider::set_height)
+      .Property("direction", &CapsuleCollider::direction, &CapsuleCollider::set_direction);
+}

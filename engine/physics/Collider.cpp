@@ -5,6 +5,7 @@
 #include "engine/physics/ColliderShape.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/reflect/Reflect.h"
 
 namespace engine {
 
@@ -16,7 +17,9 @@ void Collider::set_isTrigger(bool value) {
   ShapeChanged();
 }
 
-RigidBody* Collider::attachedRigidbody() const { return gameObject().GetComponentInParent<RigidBody>(); }
+RigidBody* Collider::attachedRigidbody() const {
+  return gameObject().GetComponentInParent<RigidBody>();
+}
 
 void Collider::set_sharedMaterial(std::shared_ptr<PhysicMaterial> material) {
   sharedMaterial_ = std::move(material);
@@ -26,7 +29,8 @@ void Collider::set_sharedMaterial(std::shared_ptr<PhysicMaterial> material) {
 
 std::shared_ptr<PhysicMaterial> Collider::material() {
   if (!instanceMaterial_) {
-    instanceMaterial_ = sharedMaterial_ ? sharedMaterial_->Instantiate() : PhysicMaterial("Default").Instantiate();
+    instanceMaterial_ =
+        sharedMaterial_ ? sharedMaterial_->Instantiate() : PhysicMaterial("Default").Instantiate();
     ShapeChanged();
   }
   return instanceMaterial_;
@@ -42,7 +46,9 @@ Bounds Collider::bounds() const {
   return world().System<PhysicsWorld>().BoundsOf(*this);
 }
 
-void Collider::OnEnable() { world().System<PhysicsWorld>().Register(*this); }
+void Collider::OnEnable() {
+  world().System<PhysicsWorld>().Register(*this);
+}
 
 void Collider::OnDisable() {
   if (auto* physics = world().FindSystem<PhysicsWorld>()) physics->Unregister(*this);
@@ -54,3 +60,12 @@ void Collider::ShapeChanged() {
 }
 
 }  // namespace engine
+
+BUSGAME_REFLECT(engine::Collider) {
+  using engine::Collider;
+  type.Base<engine::Behaviour>()
+      .Property("isTrigger", &Collider::isTrigger, &Collider::set_isTrigger)
+      .Property("sharedMaterial", &Collider::sharedMaterial, &Collider::set_sharedMaterial)
+      .Property("attachedRigidbody",
+                [](const Collider& c) { return engine::Ref<engine::RigidBody>(c.attachedRigidbody()); });
+}

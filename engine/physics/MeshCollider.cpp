@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/ColliderShape.h"
+#include "engine/reflect/Reflect.h"
 
 namespace engine {
 
@@ -59,9 +60,11 @@ ColliderShape MeshCollider::BuildShape() const {
     for (const auto& sub : sharedMesh_->subMeshes)
       for (std::size_t i = 0; i + 2 < sub.size(); i += 3) add(sub[i], sub[i + 1], sub[i + 2]);
   } else {
-    for (std::size_t i = 0; i + 2 < indices_.size(); i += 3) add(indices_[i], indices_[i + 1], indices_[i + 2]);
+    for (std::size_t i = 0; i + 2 < indices_.size(); i += 3)
+      add(indices_[i], indices_[i + 1], indices_[i + 2]);
   }
-  if (skipped > 0) Log::Error("{}: {} triangles name vertices that do not exist; they are left out", Describe(), skipped);
+  if (skipped > 0)
+    Log::Error("{}: {} triangles name vertices that do not exist; they are left out", Describe(), skipped);
   if (mesh->getNumTriangles() == 0) return out;
   out.shape = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true, true);
   out.data = mesh;
@@ -70,3 +73,10 @@ ColliderShape MeshCollider::BuildShape() const {
 }
 
 }  // namespace engine
+
+BUSGAME_REFLECT(engine::MeshCollider) {
+  using engine::MeshCollider;
+  type.Base<engine::Collider>()
+      .Property("sharedMesh", &MeshCollider::sharedMesh, &MeshCollider::set_sharedMesh)
+      .Property("convex", &MeshCollider::convex, &MeshCollider::set_convex);
+}

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/reflect/Reflect.h"
+
 namespace engine {
 
 namespace {
@@ -23,12 +25,24 @@ std::string PhysicMaterial::baseName() const {
 
 float PhysicMaterial::Combine(PhysicMaterialCombine mode, float a, float b) {
   switch (mode) {
-    case PhysicMaterialCombine::Minimum: return std::min(a, b);
-    case PhysicMaterialCombine::Multiply: return a * b;
-    case PhysicMaterialCombine::Maximum: return std::max(a, b);
-    case PhysicMaterialCombine::Average: break;
+    case PhysicMaterialCombine::Minimum:
+      return std::min(a, b);
+    case PhysicMaterialCombine::Multiply:
+      return a * b;
+    case PhysicMaterialCombine::Maximum:
+      return std::max(a, b);
+    case PhysicMaterialCombine::Average:
+      break;
   }
   return (a + b) * 0.5f;
 }
 
 }  // namespace engine
+
+BUSGAME_REFLECT_ENUM(engine::PhysicMaterialCombine) {
+  using C = engine::PhysicMaterialCombine;
+  e.Value(C::Average, "Average")
+      .Value(C::Minimum, "Minimum")
+      .Value(C::Multiply, "Multiply")
+      .Value(C::Maximum, "Maximum");
+}

@@ -9,10 +9,10 @@
 
 namespace engine::Physics {
 
-inline std::optional<RaycastHit> Raycast(World& world, const Vector3& origin, const Vector3& direction,
-                                         float maxDistance = kInfinity,
-                                         std::uint32_t layerMask = kDefaultRaycastLayers,
-                                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
+inline std::optional<RaycastHit> Raycast(
+    World& world, const Vector3& origin, const Vector3& direction, float maxDistance = kInfinity,
+    std::uint32_t layerMask = kDefaultRaycastLayers,
+    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
   return world.System<PhysicsWorld>().Raycast(origin, direction, maxDistance, layerMask, triggers);
 }
 

@@ -64,9 +64,15 @@ void PhysicsWorld::DeliverTrigger(Collider& self, Collider& other, int kind) {
     Collider* o = otherRef.get();
     if (!b || !o || !b->isActiveAndEnabled()) continue;
     switch (kind) {
-      case kEnter: world_.RunHook(*b, Hook::TriggerEnter, [o](Behaviour& x) { x.OnTriggerEnter(*o); }); break;
-      case kStay: world_.RunHook(*b, Hook::TriggerStay, [o](Behaviour& x) { x.OnTriggerStay(*o); }); break;
-      default: world_.RunHook(*b, Hook::TriggerExit, [o](Behaviour& x) { x.OnTriggerExit(*o); }); break;
+      case kEnter:
+        world_.RunHook(*b, Hook::TriggerEnter, [o](Behaviour& x) { x.OnTriggerEnter(*o); });
+        break;
+      case kStay:
+        world_.RunHook(*b, Hook::TriggerStay, [o](Behaviour& x) { x.OnTriggerStay(*o); });
+        break;
+      default:
+        world_.RunHook(*b, Hook::TriggerExit, [o](Behaviour& x) { x.OnTriggerExit(*o); });
+        break;
     }
   }
 }
@@ -119,8 +125,10 @@ void PhysicsWorld::DeliverContacts() {
   // A pair counts as touching from the step its surfaces meet until Bullet drops the contact.
   auto settle = [](std::map<PairKey, PairContacts>& now, const std::map<PairKey, TouchingPair>& before) {
     for (auto it = now.begin(); it != now.end();) {
-      if (!it->second.touching && !before.count(it->first)) it = now.erase(it);
-      else ++it;
+      if (!it->second.touching && !before.count(it->first))
+        it = now.erase(it);
+      else
+        ++it;
     }
   };
   settle(triggers, triggerPairs_);

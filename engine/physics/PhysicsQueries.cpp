@@ -16,52 +16,112 @@ namespace engine {
 
 namespace {
 
+constexpr float kUnboundedRay = 20000.0f;
+
 bool IsUnder(const SceneObject& object, const SceneObject& ancestor) {
   for (const SceneObject* o = &object; o; o = o->parent())
     if (o == &ancestor) return true;
   return false;
 }
 
+// Where a segment (from + t * delta, t in 0..1) enters a box centred on the origin of `pose`,
+// with the outward normal there; nothing when it misses or starts inside.
+bool SegmentEntersBox(const btTransform& pose, const btVector3& half, const btVector3& from,
+                      const btVector3& to, float& fraction, btVector3& normal) {
+  const btTransform toLocal = pose.inverse();
+  const btVector3 origin = toLocal * from;
+  const btVector3 delta = toLocal.getBasis() * (to - from);
+  float enter = 0.0f, exit = 1.0f;
+  int enterAxis = -1;
+  float enterSign = 0.0f;
+  for (int axis = 0; axis < 3; ++axis) {
+    const float o = origin[axis], d = delta[axis], h = half[axis];
+    if (std::abs(d) < 1e-12f) {
+      if (o < -h || o > h) return false;
+      continue;
+    }
+    float near = (-h - o) / d, far = (h - o) / d;
+    float sign = -1.0f;  // entering through the -h face
+    if (near > far) {
+      std::swap(near, far);
+      sign = 1.0f;
+    }
+    if (near > enter) {
+      enter = near;
+      enterAxis = axis;
+      enterSign = sign;
+    }
+    exit = std::min(exit, far);
+    if (enter > exit) return false;
+  }
+  if (enterAxis < 0) return false;  // the segment starts inside: rays do not see a collider from within
+  btVector3 local(0, 0, 0);
+  local[enterAxis] = enterSign;
+  fraction = enter;
+  normal = pose.getBasis() * local;
+  return true;
+}
+
 // Filters by layer in the broadphase (each object's group is its layer bit), then by trigger
 // setting and ignored body per hit.
 class FilteredRay final : public btCollisionWorld::RayResultCallback {
  public:
-  FilteredRay(const PhysicsWorld& physics, const RaycastOptions& options, bool hitTriggers, bool all)
-      : physics_(physics), options_(options), hitTriggers_(hitTriggers), all_(all) {
+  FilteredRay(const PhysicsWorld& physics, const RaycastOptions& options, bool hitTriggers, bool all,
+              const btVector3& from, const btVector3& to)
+      : physics_(physics), options_(options), hitTriggers_(hitTriggers), all_(all), from_(from), to_(to) {
     m_collisionFilterGroup = -1;
     m_collisionFilterMask = static_cast<int>(options.layerMask);
-    // The default sub-simplex cast loses centimetres against large boxes (a ground slab);
-    // wheels rest on these hits, so they must be exact.
+    // The default sub-simplex cast loses centimetres against large shapes; wheels rest on these
+    // hits, so they must be exact.
     m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return (proxy->m_collisionFilterGroup & m_collisionFilterMask) != 0;
+    if ((proxy->m_collisionFilterGroup & m_collisionFilterMask) == 0) return false;
+    // Bullet's convex ray casts miss large boxes (a ground slab hundreds of metres across) now
+    // and then; a box on its own is met exactly here instead.
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const btCollisionShape* shape = object ? object->getCollisionShape() : nullptr;
+    if (!shape || shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+    float fraction = 0.0f;
+    btVector3 normal;
+    const auto* box = static_cast<const btBoxShape*>(shape);
+    if (SegmentEntersBox(object->getWorldTransform(), box->getHalfExtentsWithMargin(), from_, to_, fraction,
+                         normal) &&
+        fraction <= m_closestHitFraction)
+      const_cast<FilteredRay*>(this)->Consider(object, -1, fraction, normal);
+    return false;
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
     const btCollisionObject* object = result.m_collisionObject;
-    if (!hitTriggers_ && !object->hasContactResponse()) return m_closestHitFraction;
     const int child = result.m_localShapeInfo && result.m_localShapeInfo->m_shapePart == -1
                           ? result.m_localShapeInfo->m_triangleIndex
                           : -1;
+    const btVector3 normal = normalInWorldSpace
+                                 ? result.m_hitNormalLocal
+                                 : object->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+    return Consider(object, child, result.m_hitFraction, normal);
+  }
+
+  // Keeps a hit unless the options rule it out; returns the fraction Bullet may still improve on.
+  btScalar Consider(const btCollisionObject* object, int child, float fraction, const btVector3& normal) {
+    if (!hitTriggers_ && !object->hasContactResponse()) return m_closestHitFraction;
     Collider* collider = physics_.ColliderOf(object, child);
     if (!collider) return m_closestHitFraction;
     RigidBody* body = physics_.RigidBodyOf(object);
     if (options_.ignoreBody && body == options_.ignoreBody) return m_closestHitFraction;
-    if (options_.ignoreObject && IsUnder(collider->gameObject(), *options_.ignoreObject)) return m_closestHitFraction;
-
-    btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
-                                          : object->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-    Hit hit{result.m_hitFraction, normal, collider, body};
+    if (options_.ignoreObject && IsUnder(collider->gameObject(), *options_.ignoreObject))
+      return m_closestHitFraction;
+    Hit hit{fraction, normal, collider, body};
     if (all_) {
       hits.push_back(hit);
       return m_closestHitFraction;
     }
-    if (hits.empty() || result.m_hitFraction < hits.front().fraction) hits.assign(1, hit);
-    m_closestHitFraction = result.m_hitFraction;
+    if (hits.empty() || fraction < hits.front().fraction) hits.assign(1, hit);
+    m_closestHitFraction = fraction;
     m_collisionObject = object;
-    return result.m_hitFraction;
+    return fraction;
   }
 
   struct Hit {
@@ -77,12 +137,14 @@ class FilteredRay final : public btCollisionWorld::RayResultCallback {
   const RaycastOptions& options_;
   bool hitTriggers_;
   bool all_;
+  btVector3 from_, to_;
 };
 
 }  // namespace
 
-std::optional<RaycastHit> PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                                std::uint32_t layerMask, QueryTriggerInteraction triggers) {
+std::optional<RaycastHit> PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction,
+                                                float maxDistance, std::uint32_t layerMask,
+                                                QueryTriggerInteraction triggers) {
   RaycastOptions options;
   options.maxDistance = maxDistance;
   options.layerMask = layerMask;
@@ -116,16 +178,18 @@ std::vector<RaycastHit> PhysicsWorld::CastRay(const Vector3& origin, const Vecto
   if (!(length > 1e-12f) || !(options.maxDistance > 0.0f)) return out;
   if (sync) Sync();
   const Vector3 unit = direction / length;
-  // Bullet needs a finite segment; an unbounded ray reaches far past any scene.
-  const float distance = std::isfinite(options.maxDistance) ? options.maxDistance : 1e6f;
+  // Bullet needs a finite segment. 20 km reaches past any scene, and stays short enough for
+  // single-precision hit points to be millimetre-exact.
+  const float distance = std::isfinite(options.maxDistance) ? options.maxDistance : kUnboundedRay;
   const btVector3 from = ToBt(origin);
   const btVector3 to = ToBt(origin + unit * distance);
   const bool hitTriggers = options.triggers == QueryTriggerInteraction::Collide ||
                            (options.triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
-  FilteredRay ray(*this, options, hitTriggers, all);
+  FilteredRay ray(*this, options, hitTriggers, all, from, to);
   dynamics_->rayTest(from, to, ray);
-  std::stable_sort(ray.hits.begin(), ray.hits.end(),
-                   [](const FilteredRay::Hit& a, const FilteredRay::Hit& b) { return a.fraction < b.fraction; });
+  std::stable_sort(
+      ray.hits.begin(), ray.hits.end(),
+      [](const FilteredRay::Hit& a, const FilteredRay::Hit& b) { return a.fraction < b.fraction; });
   for (const auto& h : ray.hits) {
     RaycastHit hit;
     hit.distance = h.fraction * distance;

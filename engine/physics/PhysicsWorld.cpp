@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -12,6 +13,7 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsAssets.h"
 #include "engine/physics/PhysicsWorldSlots.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/WheelCollider.h"
@@ -24,16 +26,32 @@ namespace {
 constexpr int kColliderObject = 1;
 constexpr int kBodyObject = 2;
 
-
 // Bullet multiplies the two objects' coefficients; storing square roots makes that product the
-// geometric mean of the two materials, close to the average a designer expects.
-float CombinedCoefficient(float value) { return std::sqrt(std::max(0.0f, value)); }
+// geometric mean of the two materials. It only stands until the contact callback below replaces
+// it with the materials' own combination.
+float CombinedCoefficient(float value) {
+  return std::sqrt(std::max(0.0f, value));
+}
 
-int LayerGroup(int layer) { return Layers::ValidLayer(layer) ? static_cast<int>(1u << layer) : 0; }
+int LayerGroup(int layer) {
+  return Layers::ValidLayer(layer) ? static_cast<int>(1u << layer) : 0;
+}
 
 bool Near(const btTransform& a, const btTransform& b) {
   if ((a.getOrigin() - b.getOrigin()).length2() > 1e-8f) return false;
   return std::abs(a.getRotation().dot(b.getRotation())) > 1.0f - 1e-7f;
+}
+
+// Bullet asks each new contact point for its surface: the two colliders' materials combined by
+// the stronger of their combine modes. Every object of a physics world points back at it.
+bool CombineSurfaces(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int indexA,
+                     const btCollisionObjectWrapper* b, int, int indexB) {
+  const auto* objectA = a->getCollisionObject();
+  const auto* objectB = b->getCollisionObject();
+  const auto* physics = static_cast<const PhysicsWorld*>(objectA->getUserPointer());
+  if (physics && physics == objectB->getUserPointer())
+    physics->CombineSurfaces(point, objectA, indexA, objectB, indexB);
+  return true;
 }
 
 }  // namespace
@@ -44,6 +62,9 @@ bool PhysicsWorld::PairKey::operator<(const PairKey& o) const {
 }
 
 PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
+  gContactAddedCallback = &engine::CombineSurfaces;
+  // Scenes name physic materials and terrain data as assets.
+  RegisterPhysicsAssetLoaders(world.System<AssetDatabase>());
   configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<Dispatcher>(configuration_.get(), *this);
   broadphase_ = std::make_unique<btDbvtBroadphase>();
@@ -218,8 +239,9 @@ void PhysicsWorld::AttachCollider(int index) {
     return;
   }
   if (bodySimulated && slot.shape.staticOnly && !collider.isTrigger())
-    Log::Warning("{}: a triangle mesh cannot be part of a moving body; it follows the body without being pushed",
-                 collider.Describe());
+    Log::Warning(
+        "{}: a triangle mesh cannot be part of a moving body; it follows the body without being pushed",
+        collider.Describe());
 
   slot.movesWithBody = bodySimulated;
   slot.ownerBody = bodySimulated ? rb->slot_ : -1;
@@ -228,7 +250,10 @@ void PhysicsWorld::AttachCollider(int index) {
   object.setCollisionShape(slot.shape.shape.get());
   object.setUserIndex(kColliderObject);
   object.setUserIndex2(index);
-  int flags = slot.movesWithBody ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+  object.setUserPointer(this);
+  int flags =
+      (slot.movesWithBody ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT) |
+      btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
   if (collider.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   object.setCollisionFlags(flags);
   if (slot.movesWithBody)
@@ -306,7 +331,7 @@ void PhysicsWorld::RebuildBody(int index) {
   const bool fresh = !b.rigid;
   if (fresh) {
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, compound.get(), inertia);
-    info.m_linearDamping = 0;   // drag is applied by the engine's own rule
+    info.m_linearDamping = 0;  // drag is applied by the engine's own rule
     info.m_angularDamping = 0;
     // Parked vehicles must sleep, slow rollers must not: Bullet's defaults (0.8 m/s) are too coarse.
     info.m_linearSleepingThreshold = 0.05f;
@@ -314,6 +339,7 @@ void PhysicsWorld::RebuildBody(int index) {
     b.rigid = std::make_unique<btRigidBody>(info);
     b.rigid->setUserIndex(kBodyObject);
     b.rigid->setUserIndex2(index);
+    b.rigid->setUserPointer(this);
   } else {
     b.rigid->setCollisionShape(compound.get());
     b.rigid->setMassProps(mass, inertia);
@@ -321,11 +347,14 @@ void PhysicsWorld::RebuildBody(int index) {
   b.compound = std::move(compound);
   b.appliedMass = rb.mass;
 
-  int flags = b.rigid->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+  int flags = b.rigid->getCollisionFlags() &
+              ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
   if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-  b.rigid->setCollisionFlags(flags);
-  if (b.kinematic) b.rigid->setActivationState(DISABLE_DEACTIVATION);
-  else if (b.rigid->getActivationState() == DISABLE_DEACTIVATION) b.rigid->forceActivationState(ACTIVE_TAG);
+  b.rigid->setCollisionFlags(flags | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+  if (b.kinematic)
+    b.rigid->setActivationState(DISABLE_DEACTIVATION);
+  else if (b.rigid->getActivationState() == DISABLE_DEACTIVATION)
+    b.rigid->forceActivationState(ACTIVE_TAG);
 
   const ColliderSlot* first = b.colliders.empty() ? nullptr : colliders_[b.colliders.front()].get();
   const auto material = first ? first->collider->activeMaterial() : nullptr;
@@ -407,6 +436,8 @@ void PhysicsWorld::RefreshFilters() {
     if (b->group != LayerGroup(layer) || b->mask != static_cast<int>(layers.CollisionMask(layer))) {
       RemoveBodyFromWorld(*b);
       AddBodyToWorld(*b);
+      // A parked body that no longer rests on what is under it must fall.
+      b->rigid->activate(true);
     }
   }
   for (auto& c : colliders_) {
@@ -476,8 +507,10 @@ void PhysicsWorld::PushPoses(float step) {
     if (rb.mass != b->appliedMass && !b->kinematic) {
       btVector3 inertia(1, 1, 1);
       const float mass = std::max(rb.mass, 1e-6f);
-      if (b->compound->getNumChildShapes() > 0) b->compound->calculateLocalInertia(mass, inertia);
-      else inertia *= 0.4f * mass * 0.25f;
+      if (b->compound->getNumChildShapes() > 0)
+        b->compound->calculateLocalInertia(mass, inertia);
+      else
+        inertia *= 0.4f * mass * 0.25f;
       rigid.setMassProps(mass, inertia);
       rigid.updateInertiaTensor();
       b->appliedMass = rb.mass;
@@ -515,7 +548,8 @@ void PhysicsWorld::PushPoses(float step) {
       const Transform& t = rb.transform();
       const Vector3 position = rb.hasMoveTarget_ ? rb.movePosition_ : t.position();
       const Quaternion rotation = rb.hasRotationTarget_ ? rb.moveRotation_ : t.rotation();
-      const btTransform target = ToBt(position, rotation) * btTransform(btQuaternion::getIdentity(), b->centerOfMass);
+      const btTransform target =
+          ToBt(position, rotation) * btTransform(btQuaternion::getIdentity(), b->centerOfMass);
       rigid.setWorldTransform(target);
       if (!b->kinematic) rigid.setInterpolationWorldTransform(target);
       rigid.activate(true);
@@ -538,7 +572,8 @@ void PhysicsWorld::PullPoses() {
       btVector3 spin = rigid.getAngularVelocity();
       if (spin.length2() > limit * limit) rigid.setAngularVelocity(spin * (limit / spin.length()));
     }
-    const btTransform pose = rigid.getWorldTransform() * btTransform(btQuaternion::getIdentity(), -b->centerOfMass);
+    const btTransform pose =
+        rigid.getWorldTransform() * btTransform(btQuaternion::getIdentity(), -b->centerOfMass);
     Transform& t = b->body->transform();
     t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
     b->poseVersion = t.poseVersion();
@@ -574,7 +609,8 @@ int PhysicsWorld::ColliderSlotOf(const btCollisionObject* object, int childIndex
     return -1;
   }
   if (object->getUserIndex() == kBodyObject) {
-    if (slot < 0 || slot >= static_cast<int>(bodies_.size()) || !bodies_[slot] || bodies_[slot]->rigid.get() != object)
+    if (slot < 0 || slot >= static_cast<int>(bodies_.size()) || !bodies_[slot] ||
+        bodies_[slot]->rigid.get() != object)
       return -1;
     const BodySlot& b = *bodies_[slot];
     if (b.colliders.empty()) return -1;
@@ -588,7 +624,8 @@ int PhysicsWorld::BodySlotOf(const btCollisionObject* object) const {
   if (!object) return -1;
   const int slot = object->getUserIndex2();
   if (object->getUserIndex() == kBodyObject) {
-    if (slot >= 0 && slot < static_cast<int>(bodies_.size()) && bodies_[slot] && bodies_[slot]->rigid.get() == object)
+    if (slot >= 0 && slot < static_cast<int>(bodies_.size()) && bodies_[slot] &&
+        bodies_[slot]->rigid.get() == object)
       return slot;
     return -1;
   }
@@ -642,6 +679,23 @@ Bounds PhysicsWorld::BoundsOf(const Collider& collider) {
     return {collider.transform().position(), Vector3::zero()};
   }
   return Bounds::MinMax(FromBt(lo), FromBt(hi));
+}
+
+void PhysicsWorld::CombineSurfaces(btManifoldPoint& point, const btCollisionObject* a, int childA,
+                                   const btCollisionObject* b, int childB) const {
+  const Collider* ca = ColliderOf(a, childA);
+  const Collider* cb = ColliderOf(b, childB);
+  if (!ca || !cb) return;
+  static const PhysicMaterial kDefault("Default");
+  const PhysicMaterial& ma = ca->activeMaterial() ? *ca->activeMaterial() : kDefault;
+  const PhysicMaterial& mb = cb->activeMaterial() ? *cb->activeMaterial() : kDefault;
+  // Average < Minimum < Multiply < Maximum: the later mode of the two wins.
+  const auto friction = std::max(ma.frictionCombine, mb.frictionCombine);
+  const auto bounce = std::max(ma.bounceCombine, mb.bounceCombine);
+  point.m_combinedFriction =
+      std::max(0.0f, PhysicMaterial::Combine(friction, ma.dynamicFriction, mb.dynamicFriction));
+  point.m_combinedRestitution =
+      std::clamp(PhysicMaterial::Combine(bounce, ma.bounciness, mb.bounciness), 0.0f, 1.0f);
 }
 
 }  // namespace engine

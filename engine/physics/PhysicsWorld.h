@@ -31,6 +31,7 @@ class btCollisionObject;
 class btCompoundShape;
 class btConstraintSolver;
 class btDiscreteDynamicsWorld;
+class btManifoldPoint;
 class btRigidBody;
 
 namespace engine {
@@ -105,6 +106,9 @@ class PhysicsWorld final : public WorldSystem {
   Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
   RigidBody* RigidBodyOf(const btCollisionObject* object) const;
   btDiscreteDynamicsWorld& dynamics() { return *dynamics_; }
+  // Friction and bounciness of a new contact point from the two colliders' materials.
+  void CombineSurfaces(btManifoldPoint& point, const btCollisionObject* a, int childA,
+                       const btCollisionObject* b, int childB) const;
 
  private:
   struct ColliderSlot;

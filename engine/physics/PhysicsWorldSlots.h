@@ -20,8 +20,8 @@ struct PhysicsWorld::ColliderSlot {
   int body = -1;                              // owning body slot while part of its compound
   bool movesWithBody = false;                 // own object that follows a rigid body
   int ownerBody = -1;                         // that body's slot
-  bool shapeDirty = true;  // rebuild the shape
-  bool reattach = true;    // find the owner again (scenery, trigger or which body)
+  bool shapeDirty = true;                     // rebuild the shape
+  bool reattach = true;                       // find the owner again (scenery, trigger or which body)
   int group = 0;
   int mask = 0;
   std::uint64_t poseVersion = 0;
@@ -32,7 +32,7 @@ struct PhysicsWorld::BodySlot {
   Ref<RigidBody> body;
   std::unique_ptr<btRigidBody> rigid;
   std::unique_ptr<btCompoundShape> compound;
-  std::vector<int> colliders;  // compound children, in child order
+  std::vector<int> colliders;       // compound children, in child order
   btVector3 centerOfMass{0, 0, 0};  // in the transform's frame
   bool dirty = true;
   bool inWorld = false;

@@ -20,7 +20,7 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 struct RaycastHit {
   Vector3 point;
-  Vector3 normal;      // faces the ray's origin
+  Vector3 normal;  // faces the ray's origin
   float distance = 0;
   Collider* collider = nullptr;
   RigidBody* rigidbody = nullptr;  // null for scenery

@@ -6,19 +6,24 @@
 #include "engine/core/World.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/reflect/Reflect.h"
 
 namespace engine {
 
 RigidBody::~RigidBody() = default;
 
-PhysicsWorld& RigidBody::physics() const { return world().System<PhysicsWorld>(); }
+PhysicsWorld& RigidBody::physics() const {
+  return world().System<PhysicsWorld>();
+}
 
 btRigidBody* RigidBody::body() const {
   if (slot_ < 0 || !attached()) return nullptr;
   return physics().BodyOf(*this);
 }
 
-void RigidBody::OnEnable() { physics().Register(*this); }
+void RigidBody::OnEnable() {
+  physics().Register(*this);
+}
 
 void RigidBody::OnDisable() {
   if (auto* p = world().FindSystem<PhysicsWorld>()) p->Unregister(*this);
@@ -80,10 +85,18 @@ void RigidBody::set_angularVelocity(const Vector3& value) {
   }
 }
 
-Vector3 RigidBody::position() const { return transform().position(); }
-void RigidBody::set_position(const Vector3& value) { transform().set_position(value); }
-Quaternion RigidBody::rotation() const { return transform().rotation(); }
-void RigidBody::set_rotation(const Quaternion& value) { transform().set_rotation(value); }
+Vector3 RigidBody::position() const {
+  return transform().position();
+}
+void RigidBody::set_position(const Vector3& value) {
+  transform().set_position(value);
+}
+Quaternion RigidBody::rotation() const {
+  return transform().rotation();
+}
+void RigidBody::set_rotation(const Quaternion& value) {
+  transform().set_rotation(value);
+}
 
 Vector3 RigidBody::GetPointVelocity(const Vector3& worldPoint) const {
   if (btRigidBody* b = body())
@@ -100,10 +113,18 @@ void RigidBody::AddForce(const Vector3& force, ForceMode mode) {
   if (!b || isKinematic_) return;
   const btVector3 f = ToBt(force);
   switch (mode) {
-    case ForceMode::Force: b->applyCentralForce(f); break;
-    case ForceMode::Acceleration: b->applyCentralForce(f * mass); break;
-    case ForceMode::Impulse: b->applyCentralImpulse(f); break;
-    case ForceMode::VelocityChange: b->setLinearVelocity(b->getLinearVelocity() + f * b->getLinearFactor()); break;
+    case ForceMode::Force:
+      b->applyCentralForce(f);
+      break;
+    case ForceMode::Acceleration:
+      b->applyCentralForce(f * mass);
+      break;
+    case ForceMode::Impulse:
+      b->applyCentralImpulse(f);
+      break;
+    case ForceMode::VelocityChange:
+      b->setLinearVelocity(b->getLinearVelocity() + f * b->getLinearFactor());
+      break;
   }
   b->activate(true);
 }
@@ -126,10 +147,18 @@ void RigidBody::AddTorque(const Vector3& torque, ForceMode mode) {
     return basis * local;
   };
   switch (mode) {
-    case ForceMode::Force: b->applyTorque(t); break;
-    case ForceMode::Acceleration: b->applyTorque(throughInertia(t)); break;
-    case ForceMode::Impulse: b->applyTorqueImpulse(t); break;
-    case ForceMode::VelocityChange: b->setAngularVelocity(b->getAngularVelocity() + t * b->getAngularFactor()); break;
+    case ForceMode::Force:
+      b->applyTorque(t);
+      break;
+    case ForceMode::Acceleration:
+      b->applyTorque(throughInertia(t));
+      break;
+    case ForceMode::Impulse:
+      b->applyTorqueImpulse(t);
+      break;
+    case ForceMode::VelocityChange:
+      b->setAngularVelocity(b->getAngularVelocity() + t * b->getAngularFactor());
+      break;
   }
   b->activate(true);
 }
@@ -144,10 +173,18 @@ void RigidBody::AddForceAtPosition(const Vector3& force, const Vector3& worldPoi
   const btVector3 f = ToBt(force);
   const btVector3 arm = ToBt(worldPoint) - b->getWorldTransform().getOrigin();
   switch (mode) {
-    case ForceMode::Force: b->applyForce(f, arm); break;
-    case ForceMode::Acceleration: b->applyForce(f * mass, arm); break;
-    case ForceMode::Impulse: b->applyImpulse(f, arm); break;
-    case ForceMode::VelocityChange: b->applyImpulse(f * mass, arm); break;
+    case ForceMode::Force:
+      b->applyForce(f, arm);
+      break;
+    case ForceMode::Acceleration:
+      b->applyForce(f * mass, arm);
+      break;
+    case ForceMode::Impulse:
+      b->applyImpulse(f, arm);
+      break;
+    case ForceMode::VelocityChange:
+      b->applyImpulse(f * mass, arm);
+      break;
   }
   b->activate(true);
 }
@@ -181,3 +218,46 @@ bool RigidBody::IsSleeping() const {
 }
 
 }  // namespace engine
+
+BUSGAME_REFLECT_ENUM(engine::RigidbodyConstraints) {
+  using C = engine::RigidbodyConstraints;
+  e.Value(C::None, "None")
+      .Value(C::FreezePositionX, "FreezePositionX")
+      .Value(C::FreezePositionY, "FreezePositionY")
+      .Value(C::FreezePositionZ, "FreezePositionZ")
+      .Value(C::FreezeRotationX, "FreezeRotationX")
+      .Value(C::FreezeRotationY, "FreezeRotationY")
+      .Value(C::FreezeRotationZ, "FreezeRotationZ")
+      .Value(C::FreezePosition, "FreezePosition")
+      .Value(C::FreezeRotation, "FreezeRotation")
+      .Value(C::FreezeAll, "FreezeAll");
+}
+BUSGAME_REFLECT_ENUM(engine::ForceMode) {
+  using M = engine::ForceMode;
+  e.Value(M::Force, "Force")
+      .Value(M::Acceleration, "Acceleration")
+      .Value(M::Impulse, "Impulse")
+      .Value(M::VelocityChange, "VelocityChange");
+}
+BUSGAME_REFLECT(engine::RigidBody) {
+  using engine::RigidBody;
+  type.Base<engine::Behaviour>()
+      .Field("mass", &RigidBody::mass)
+      .Field("drag", &RigidBody::drag)
+      .Field("angularDrag", &RigidBody::angularDrag)
+      .Field("useGravity", &RigidBody::useGravity)
+      .Field("maxAngularVelocity", &RigidBody::maxAngularVelocity)
+      .Field("constraints", &RigidBody::constraints)
+      .Property("isKinematic", &RigidBody::isKinematic, &RigidBody::set_isKinematic)
+      // The designer's centre; "centerOfMassAutomatic" (read after it) makes it follow the colliders.
+      .Property("centerOfMass", &RigidBody::centerOfMassSetting, &RigidBody::set_centerOfMass)
+      .Property("centerOfMassAutomatic", &RigidBody::centerOfMassAutomatic,
+                &RigidBody::set_centerOfMassAutomatic)
+      .Property("velocity", &RigidBody::velocity)
+      .Property("angularVelocity", &RigidBody::angularVelocity)
+      .Property("worldCenterOfMass", &RigidBody::worldCenterOfMass)
+      .Property("isSleeping", &RigidBody::IsSleeping)
+      .Operation("Sleep", &RigidBody::Sleep)
+      .Operation("WakeUp", &RigidBody::WakeUp)
+      .Operation("ResetCenterOfMass", &RigidBody::ResetCenterOfMass);
+}

@@ -35,7 +35,8 @@ constexpr RigidbodyConstraints operator&(RigidbodyConstraints a, RigidbodyConstr
   return static_cast<RigidbodyConstraints>(static_cast<std::uint32_t>(a) & static_cast<std::uint32_t>(b));
 }
 constexpr bool HasConstraint(RigidbodyConstraints set, RigidbodyConstraints flag) {
-  return (static_cast<std::uint32_t>(set) & static_cast<std::uint32_t>(flag)) == static_cast<std::uint32_t>(flag);
+  return (static_cast<std::uint32_t>(set) & static_cast<std::uint32_t>(flag)) ==
+         static_cast<std::uint32_t>(flag);
 }
 
 class RigidBody : public Behaviour {
@@ -59,6 +60,15 @@ class RigidBody : public Behaviour {
   Vector3 centerOfMass() const;
   void set_centerOfMass(const Vector3& local);
   void ResetCenterOfMass();
+  // The centre as the designer set it, and whether it follows the colliders instead.
+  const Vector3& centerOfMassSetting() const { return centerOfMass_; }
+  bool centerOfMassAutomatic() const { return !centerOfMassSet_; }
+  void set_centerOfMassAutomatic(bool value) {
+    if (value)
+      ResetCenterOfMass();
+    else
+      set_centerOfMass(centerOfMass_);
+  }
   Vector3 worldCenterOfMass() const;
 
   // ---- state
@@ -97,7 +107,7 @@ class RigidBody : public Behaviour {
  private:
   friend class PhysicsWorld;
   friend class WheelCollider;  // applies its forces without waking a parked body
-  btRigidBody* body() const;  // null while not simulated (disabled, inactive)
+  btRigidBody* body() const;   // null while not simulated (disabled, inactive)
   PhysicsWorld& physics() const;
 
   bool isKinematic_ = false;

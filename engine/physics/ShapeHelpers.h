@@ -13,6 +13,8 @@ inline Vector3 AbsScale(const Transform& transform) {
   return {std::abs(s.x), std::abs(s.y), std::abs(s.z)};
 }
 
-inline float MaxComponent(const Vector3& v) { return std::max({v.x, v.y, v.z}); }
+inline float MaxComponent(const Vector3& v) {
+  return std::max({v.x, v.y, v.z});
+}
 
 }  // namespace engine

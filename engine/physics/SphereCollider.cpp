@@ -5,6 +5,7 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/ColliderShape.h"
 #include "engine/physics/ShapeHelpers.h"
+#include "engine/reflect/Reflect.h"
 
 namespace engine {
 
@@ -26,3 +27,10 @@ ColliderShape SphereCollider::BuildShape() const {
 }
 
 }  // namespace engine
+
+BUSGAME_REFLECT(engine::SphereCollider) {
+  using engine::SphereCollider;
+  type.Base<engine::Collider>()
+      .Property("center", &SphereCollider::center, &SphereCollider::set_center)
+      .Property("radius", &SphereCollider::radius, &SphereCollider::set_radius);
+}

@@ -4,10 +4,13 @@
 
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/reflect/Reflect.h"
 
 namespace engine {
 
-Vector3 Terrain::GetPosition() const { return transform().position(); }
+Vector3 Terrain::GetPosition() const {
+  return transform().position();
+}
 
 float Terrain::SampleHeight(const Vector3& worldPosition) const {
   if (!terrainData) return 0.0f;
@@ -43,3 +46,7 @@ Terrain* Terrain::activeTerrain(World& world) {
 }
 
 }  // namespace engine
+
+BUSGAME_REFLECT(engine::Terrain) {
+  type.Base<engine::Behaviour>().Field("terrainData", &engine::Terrain::terrainData);
+}

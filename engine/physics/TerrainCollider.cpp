@@ -8,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/ColliderShape.h"
 #include "engine/physics/Terrain.h"
+#include "engine/reflect/Reflect.h"
 
 namespace engine {
 
@@ -16,7 +17,9 @@ void TerrainCollider::set_terrainData(std::shared_ptr<TerrainData> data) {
   ShapeChanged();
 }
 
-Terrain* TerrainCollider::terrain() const { return gameObject().GetComponent<Terrain>(); }
+Terrain* TerrainCollider::terrain() const {
+  return gameObject().GetComponent<Terrain>();
+}
 
 std::shared_ptr<TerrainData> TerrainCollider::effectiveData() const {
   if (terrainData_) return terrainData_;
@@ -45,7 +48,8 @@ ColliderShape TerrainCollider::BuildShape() const {
     }
   auto shape = std::make_unique<btHeightfieldTerrainShape>(w, l, heights->data(), lo, hi, 1, false);
   const Vector3& size = data->size;
-  shape->setLocalScaling(btVector3(size.x / static_cast<float>(w - 1), 1.0f, size.z / static_cast<float>(l - 1)));
+  shape->setLocalScaling(
+      btVector3(size.x / static_cast<float>(w - 1), 1.0f, size.z / static_cast<float>(l - 1)));
   // Bullet centres a height field on its bounding box; the terrain's origin is its corner.
   out.offset.setOrigin(btVector3(size.x * 0.5f, (lo + hi) * 0.5f, size.z * 0.5f));
   out.shape = std::move(shape);
@@ -55,3 +59,10 @@ ColliderShape TerrainCollider::BuildShape() const {
 }
 
 }  // namespace engine
+
+BUSGAME_REFLECT(engine::TerrainCollider) {
+  using engine::TerrainCollider;
+  type.Base<engine::Collider>()
+      .Property("terrainData", &TerrainCollider::terrainData, &TerrainCollider::set_terrainData)
+      .Operation("Refresh", &TerrainCollider::Refresh);
+}

@@ -13,6 +13,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/reflect/Reflect.h"
 
 namespace engine {
 
@@ -28,11 +29,15 @@ constexpr float kStaticGripSpeed = 2.0f;
 // The bump stop beyond full compression: this many times the spring rate.
 constexpr float kBumpStopFactor = 10.0f;
 
-float Sign(float v) { return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f); }
+float Sign(float v) {
+  return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f);
+}
 
 }  // namespace
 
-float WheelCollider::rpm() const { return angularVelocity_ * 60.0f / kTwoPi; }
+float WheelCollider::rpm() const {
+  return angularVelocity_ * 60.0f / kTwoPi;
+}
 
 bool WheelCollider::GetGroundHit(WheelHit& hit) const {
   if (!grounded_) {
@@ -44,7 +49,9 @@ bool WheelCollider::GetGroundHit(WheelHit& hit) const {
   return true;
 }
 
-RigidBody* WheelCollider::attachedRigidbody() const { return gameObject().GetComponentInParent<RigidBody>(); }
+RigidBody* WheelCollider::attachedRigidbody() const {
+  return gameObject().GetComponentInParent<RigidBody>();
+}
 
 void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {
   const Transform& t = transform();
@@ -55,7 +62,9 @@ void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const 
              Quaternion::AngleAxis(spinDegrees_, Vector3::right());
 }
 
-void WheelCollider::OnEnable() { world().System<PhysicsWorld>().Register(*this); }
+void WheelCollider::OnEnable() {
+  world().System<PhysicsWorld>().Register(*this);
+}
 
 void WheelCollider::OnDisable() {
   if (auto* physics = world().FindSystem<PhysicsWorld>()) physics->Unregister(*this);
@@ -75,7 +84,8 @@ void WheelCollider::UpdateSprungMass(RigidBody& body) {
   const Vector3 com = body.centerOfMass();
   std::vector<float> x(n), z(n), m(n, body.mass / static_cast<float>(n));
   for (std::size_t i = 0; i < n; ++i) {
-    const Vector3 local = bt.InverseTransformPoint(wheels[i]->transform().TransformPoint(wheels[i]->center)) - com;
+    const Vector3 local =
+        bt.InverseTransformPoint(wheels[i]->transform().TransformPoint(wheels[i]->center)) - com;
     x[i] = local.x;
     z[i] = local.z;
   }
@@ -115,7 +125,10 @@ void WheelCollider::UpdateSprungMass(RigidBody& body) {
     if (total > 0)
       for (float& v : m) v *= body.mass / total;
   }
-  for (std::size_t i = 0; i < n; ++i) wheels[i]->sprungMass_ = m[i];
+  for (std::size_t i = 0; i < n; ++i) {
+    wheels[i]->sprungMass_ = m[i];
+    wheels[i]->wheelCount_ = static_cast<int>(n);
+  }
 }
 
 void WheelCollider::SimulateStep(float h) {
@@ -178,13 +191,27 @@ void WheelCollider::SimulateStep(float h) {
   const float compressionSpeed = -Vector3::Dot(slideVelocity, up);
 
   const float gravityAlongUp = std::max(0.0f, -Vector3::Dot(physics.gravity(), up));
-  const float restCompression = (1.0f - std::clamp(suspensionSpring.targetPosition, 0.0f, 1.0f)) * suspensionDistance;
+  const float restCompression =
+      (1.0f - std::clamp(suspensionSpring.targetPosition, 0.0f, 1.0f)) * suspensionDistance;
   // The sprung weight is carried at the target position; the spring and damper act about it.
-  float load = sprungMass_ * gravityAlongUp + suspensionSpring.spring * (compression_ - restCompression) +
-               suspensionSpring.damper * compressionSpeed;
-  if (compression_ > suspensionDistance)
-    load += kBumpStopFactor * suspensionSpring.spring * (compression_ - suspensionDistance) +
-            suspensionSpring.damper * std::max(0.0f, compressionSpeed);
+  // They are integrated implicitly (the force they will exert at the end of the step, with the
+  // wheel's share of the body as the moving mass), so stiff springs and strong dampers settle
+  // at a 0.02 s step where an explicit force would overshoot and shake the body apart.
+  const float spring = std::max(0.0f, suspensionSpring.spring);
+  const float damper = std::max(0.0f, suspensionSpring.damper);
+  float stiffness = spring;
+  float damping = damper;
+  float springForce = spring * (compression_ - restCompression);
+  if (compression_ > suspensionDistance) {
+    // The bump stop beyond full compression: much stiffer, and damped only on the way in.
+    stiffness += kBumpStopFactor * spring;
+    springForce += kBumpStopFactor * spring * (compression_ - suspensionDistance);
+    if (compressionSpeed > 0.0f) damping += damper;
+  }
+  const float sprung = std::max(sprungMass_, 1e-3f);
+  const float implicitScale = 1.0f + (h * damping + h * h * stiffness) / sprung;
+  float load = sprungMass_ * gravityAlongUp +
+               (springForce + (damping + h * stiffness) * compressionSpeed) / implicitScale;
   load = std::max(0.0f, load);
 
   // ---- tyre
@@ -198,19 +225,38 @@ void WheelCollider::SimulateStep(float h) {
   const float vLat = Vector3::Dot(slideVelocity, sideways);
   const float speed = std::sqrt(vLong * vLong + vLat * vLat);
   const float massShare = std::max(sprungMass_, 1e-3f);
+  // The mass this wheel moves when it pushes along the ground in `direction`: its share of the
+  // body, less what turns the body instead of moving it (a push at the contact patch, below the
+  // centre of mass, also rolls and yaws the body). Every wheel pushes at once, so the turning
+  // part counts once per wheel; without it, the wheels together overshoot and the body rocks.
+  btRigidBody* simulated = body->body();
+  auto pushedMass = [&](const Vector3& direction) {
+    if (!simulated) return massShare;
+    const btVector3 arm = ToBt(contact) - simulated->getCenterOfMassPosition();
+    const btVector3 turn = arm.cross(ToBt(direction));
+    const float turning = turn.dot(simulated->getInvInertiaTensorWorld() * turn);
+    return 1.0f / (1.0f / massShare + static_cast<float>(std::max(1, wheelCount_)) * turning);
+  };
+  const float lateralMass = pushedMass(sideways);
+  const float longitudinalMass = pushedMass(forward);
+  // Gravity acts on the body within this step too: holding still means cancelling it as well,
+  // or a parked car would creep downhill by a step's worth of gravity every step.
+  const float gravityLong = Vector3::Dot(physics.gravity(), forward) * h;
+  const float gravityLat = Vector3::Dot(physics.gravity(), sideways) * h;
   const float lowSpeed = std::clamp(1.0f - speed / kStaticGripSpeed, 0.0f, 1.0f);
   const float reference = std::max(std::abs(vLong), kSlipReferenceSpeed);
 
   // Sideways: cancel the slide within the step, up to the grip the slip angle allows.
   const float slipAngle = std::atan2(vLat, reference);
-  const float sideGrip = std::max(sidewaysFriction.Evaluate(slipAngle), sidewaysFriction.extremumValue * lowSpeed) *
-                         sidewaysFriction.stiffness * load;
-  float lateralForce = -vLat * massShare / h;
+  const float sideGrip =
+      std::max(sidewaysFriction.Evaluate(slipAngle), sidewaysFriction.extremumValue * lowSpeed) *
+      sidewaysFriction.stiffness * load;
+  float lateralForce = -(vLat + gravityLat) * lateralMass / h;
   lateralForce = std::clamp(lateralForce, -sideGrip, sideGrip);
 
   // Forward: first see whether the brake can hold the wheel still against the road.
   float longitudinalForce = 0.0f;
-  const float lockForce = -vLong * massShare / h;
+  const float lockForce = -(vLong + gravityLong) * longitudinalMass / h;
   auto forwardGrip = [&](float slip) {
     return std::max(forwardFriction.Evaluate(slip), forwardFriction.extremumValue * lowSpeed) *
            forwardFriction.stiffness * load;
@@ -226,7 +272,7 @@ void WheelCollider::SimulateStep(float h) {
     const float slipSpeed = omega * radius - vLong;
     // The force that would bring rim and road to the same speed within the step, shared between
     // the wheel's inertia and the body's.
-    const float matchForce = slipSpeed / (h * (1.0f / massShare + radius * radius / inertia));
+    const float matchForce = slipSpeed / (h * (1.0f / longitudinalMass + radius * radius / inertia));
     const float grip = forwardGrip(slipSpeed / reference);
     longitudinalForce = std::clamp(matchForce, -grip, grip);
     omega -= h * longitudinalForce * radius / inertia;
@@ -234,7 +280,8 @@ void WheelCollider::SimulateStep(float h) {
 
   // The tyre cannot give more than its peak grip in all directions together.
   const float peak = std::max(forwardFriction.extremumValue * forwardFriction.stiffness,
-                              sidewaysFriction.extremumValue * sidewaysFriction.stiffness) * load;
+                              sidewaysFriction.extremumValue * sidewaysFriction.stiffness) *
+                     load;
   const float combined = std::sqrt(longitudinalForce * longitudinalForce + lateralForce * lateralForce);
   if (combined > peak && combined > 0.0f) {
     longitudinalForce *= peak / combined;
@@ -242,9 +289,10 @@ void WheelCollider::SimulateStep(float h) {
   }
 
   const Vector3 force = up * load + forward * longitudinalForce + sideways * lateralForce;
-  if (btRigidBody* simulated = body->body())
+  if (simulated)
     simulated->applyForce(ToBt(force), ToBt(contact) - simulated->getWorldTransform().getOrigin());
-  if (ground->rigidbody && !ground->rigidbody->isKinematic()) ground->rigidbody->AddForceAtPosition(-force, contact);
+  if (ground->rigidbody && !ground->rigidbody->isKinematic())
+    ground->rigidbody->AddForceAtPosition(-force, contact);
 
   angularVelocity_ = omega;
   spinDegrees_ = Mathf::Repeat(spinDegrees_ + omega * h * 57.2957795f, 360.0f);
@@ -260,3 +308,25 @@ void WheelCollider::SimulateStep(float h) {
 }
 
 }  // namespace engine
+
+BUSGAME_REFLECT(engine::WheelCollider) {
+  using engine::WheelCollider;
+  type.Base<engine::Behaviour>()
+      .Field("center", &WheelCollider::center)
+      .Field("radius", &WheelCollider::radius)
+      .Field("suspensionDistance", &WheelCollider::suspensionDistance)
+      .Field("suspensionSpring", &WheelCollider::suspensionSpring)
+      .Field("mass", &WheelCollider::mass)
+      .Field("wheelDampingRate", &WheelCollider::wheelDampingRate)
+      .Field("forwardFriction", &WheelCollider::forwardFriction)
+      .Field("sidewaysFriction", &WheelCollider::sidewaysFriction)
+      .Field("motorTorque", &WheelCollider::motorTorque)
+      .Field("brakeTorque", &WheelCollider::brakeTorque)
+      .Field("steerAngle", &WheelCollider::steerAngle)
+      .Property("rpm", &WheelCollider::rpm)
+      .Property("isGrounded", &WheelCollider::isGrounded)
+      .Property("sprungMass", &WheelCollider::sprungMass)
+      .Property("compression", &WheelCollider::compression)
+      .Property("attachedRigidbody",
+                [](const WheelCollider& c) { return engine::Ref<engine::RigidBody>(c.attachedRigidbody()); });
+}

@@ -73,6 +73,7 @@ class WheelCollider final : public Behaviour {
   bool grounded_ = false;
   float compression_ = 0.0f;
   float sprungMass_ = 0.0f;
+  int wheelCount_ = 1;            // wheels on the same body
   float lastBrakeTorque_ = 0.0f;  // a change of brake or steering wakes a parked body
   float lastSteerAngle_ = 0.0f;
   WheelHit hit_;

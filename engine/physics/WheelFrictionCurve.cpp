@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/reflect/Reflect.h"
+
 namespace engine {
 
 float WheelFrictionCurve::Evaluate(float slip) const {
@@ -20,3 +22,18 @@ float WheelFrictionCurve::Evaluate(float slip) const {
 }
 
 }  // namespace engine
+
+BUSGAME_REFLECT_RECORD(engine::WheelFrictionCurve) {
+  using engine::WheelFrictionCurve;
+  type.Field("extremumSlip", &WheelFrictionCurve::extremumSlip)
+      .Field("extremumValue", &WheelFrictionCurve::extremumValue)
+      .Field("asymptoteSlip", &WheelFrictionCurve::asymptoteSlip)
+      .Field("asymptoteValue", &WheelFrictionCurve::asymptoteValue)
+      .Field("stiffness", &WheelFrictionCurve::stiffness);
+}
+BUSGAME_REFLECT_RECORD(engine::JointSpring) {
+  using engine::JointSpring;
+  type.Field("spring", &JointSpring::spring)
+      .Field("damper", &JointSpring::damper)
+      .Field("targetPosition", &JointSpring::targetPosition);
+}

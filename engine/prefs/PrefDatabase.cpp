@@ -98,7 +98,8 @@ PrefDatabase::OpenStatus PrefDatabase::Configure(std::string& problem) {
     return (rc & 0xff) == SQLITE_ERROR ? OpenStatus::Damaged : StatusFor(rc);
   };
   std::string existing;
-  if (int rc = QueryText(db_, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", existing);
+  if (int rc =
+          QueryText(db_, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", existing);
       rc != SQLITE_OK)
     return fail(rc, StatusFor(rc));
   if (!existing.empty())
@@ -109,10 +110,12 @@ PrefDatabase::OpenStatus PrefDatabase::Configure(std::string& problem) {
   // Only a power cut can roll back the last few commits, and it never corrupts the file. FULL
   // would add an fsync to every write, and settings sliders write on every change.
   std::string mode;
-  if (int rc = QueryText(db_, "PRAGMA journal_mode = WAL", mode); rc != SQLITE_OK) return fail(rc, StatusFor(rc));
+  if (int rc = QueryText(db_, "PRAGMA journal_mode = WAL", mode); rc != SQLITE_OK)
+    return fail(rc, StatusFor(rc));
   if (int rc = sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr); rc != SQLITE_OK)
     return fail(rc, StatusFor(rc));
-  if (int rc = sqlite3_exec(db_, std::string(kCreateTable).c_str(), nullptr, nullptr, nullptr); rc != SQLITE_OK)
+  if (int rc = sqlite3_exec(db_, std::string(kCreateTable).c_str(), nullptr, nullptr, nullptr);
+      rc != SQLITE_OK)
     return fail(rc, schemaStatus(rc));
   if (existing.empty())
     if (OpenStatus status = PrepareStatements(problem); status != OpenStatus::Ok) return status;
@@ -158,8 +161,12 @@ bool PrefDatabase::Find(std::string_view key, std::optional<StoredValue>& value)
         value = static_cast<int>(stored);
       break;
     }
-    case SQLITE_FLOAT: value = static_cast<float>(find_.ColumnDouble(0)); break;
-    case SQLITE_TEXT: value = find_.ColumnText(0); break;
+    case SQLITE_FLOAT:
+      value = static_cast<float>(find_.ColumnDouble(0));
+      break;
+    case SQLITE_TEXT:
+      value = find_.ColumnText(0);
+      break;
     case SQLITE_BLOB: {
       const std::string bytes = find_.ColumnBlob(0);
       if (bytes.size() == sizeof(float)) {
@@ -169,7 +176,8 @@ bool PrefDatabase::Find(std::string_view key, std::optional<StoredValue>& value)
       }
       break;
     }
-    default: break;
+    default:
+      break;
   }
   return true;
 }
@@ -209,6 +217,8 @@ bool PrefDatabase::Keys(std::vector<std::string>& keys) {
   return rc == SQLITE_DONE;
 }
 
-std::string PrefDatabase::LastError() const { return sqlite3_errmsg(db_); }
+std::string PrefDatabase::LastError() const {
+  return sqlite3_errmsg(db_);
+}
 
 }  // namespace engine

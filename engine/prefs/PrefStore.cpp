@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 
 std::string HomeFolder() {
   if (const char* home = std::getenv("HOME"); home && *home) return home;
-  if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir && *entry->pw_dir) return entry->pw_dir;
+  if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir && *entry->pw_dir)
+    return entry->pw_dir;
   return {};
 }
 
@@ -46,7 +47,8 @@ OpenedStore OpenWithRecovery(const std::string& path) {
   std::error_code error;
   if (const fs::path folder = fs::path(path).parent_path(); !folder.empty()) {
     fs::create_directories(folder, error);
-    if (error) return FallBackToMemory(fmt::format("cannot create folder '{}': {}", folder.string(), error.message()));
+    if (error)
+      return FallBackToMemory(fmt::format("cannot create folder '{}': {}", folder.string(), error.message()));
   }
 
   PrefDatabase::OpenResult opened = PrefDatabase::Open(path);
@@ -56,13 +58,15 @@ OpenedStore OpenWithRecovery(const std::string& path) {
 
   const std::string damage = fmt::format("preference file '{}' is damaged ({})", path, opened.problem);
   const MoveAsideResult aside = MoveDamagedFileAside(path);
-  if (!aside.moved) return FallBackToMemory(fmt::format("{} and could not be moved aside: {}", damage, aside.problem));
+  if (!aside.moved)
+    return FallBackToMemory(fmt::format("{} and could not be moved aside: {}", damage, aside.problem));
 
   PrefDatabase::OpenResult fresh = PrefDatabase::Open(path);
   if (fresh.status != PrefDatabase::OpenStatus::Ok)
     return FallBackToMemory(fmt::format("{}; moved it to '{}' but a fresh file could not be made: {}", damage,
-                                              aside.newPath.string(), fresh.problem));
-  Log::Error("Prefs: {}; moved it to '{}' and started with empty preferences", damage, aside.newPath.string());
+                                        aside.newPath.string(), fresh.problem));
+  Log::Error("Prefs: {}; moved it to '{}' and started with empty preferences", damage,
+             aside.newPath.string());
   return {std::move(fresh.database), path};
 }
 
@@ -123,15 +127,24 @@ std::string PrefStore::GetString(std::string_view key, std::string_view fallback
 bool PrefStore::Write(std::string_view key, const StoredValue& value) {
   if (!Usable("write")) return false;
   if (database_->Write(key, value)) return true;
-  Log::Error("Prefs: cannot write {} key '{}' to '{}': {}", StoredTypeName(value), key, path_, database_->LastError());
+  Log::Error("Prefs: cannot write {} key '{}' to '{}': {}", StoredTypeName(value), key, path_,
+             database_->LastError());
   return false;
 }
 
-bool PrefStore::SetInt(std::string_view key, int value) { return Write(key, value); }
-bool PrefStore::SetFloat(std::string_view key, float value) { return Write(key, value); }
-bool PrefStore::SetString(std::string_view key, std::string_view value) { return Write(key, std::string(value)); }
+bool PrefStore::SetInt(std::string_view key, int value) {
+  return Write(key, value);
+}
+bool PrefStore::SetFloat(std::string_view key, float value) {
+  return Write(key, value);
+}
+bool PrefStore::SetString(std::string_view key, std::string_view value) {
+  return Write(key, std::string(value));
+}
 
-bool PrefStore::HasKey(std::string_view key) const { return Find(key).has_value(); }
+bool PrefStore::HasKey(std::string_view key) const {
+  return Find(key).has_value();
+}
 
 bool PrefStore::DeleteKey(std::string_view key) {
   if (!Usable("delete")) return false;

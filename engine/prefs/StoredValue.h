@@ -10,9 +10,12 @@ using StoredValue = std::variant<int, float, std::string>;
 // "int", "float" or "string", for log lines and the automation runner.
 inline const char* StoredTypeName(const StoredValue& value) {
   switch (value.index()) {
-    case 0: return "int";
-    case 1: return "float";
-    default: return "string";
+    case 0:
+      return "int";
+    case 1:
+      return "float";
+    default:
+      return "string";
   }
 }
 

@@ -15,7 +15,8 @@ nlohmann::json ComponentToJson(const Component& component, JsonWriter& writer) {
   type->ForEachField(type->Cast(component), [&](const Field& field, const void* owner) {
     if (field.readOnly()) return;
     if (field.name() == "enabled" && field.type().kind() == FieldType::Kind::Bool) {
-      if (const auto* behaviour = dynamic_cast<const Behaviour*>(&component); behaviour && !behaviour->enabled())
+      if (const auto* behaviour = dynamic_cast<const Behaviour*>(&component);
+          behaviour && !behaviour->enabled())
         out["enabled"] = false;
       return;
     }
@@ -24,7 +25,8 @@ nlohmann::json ComponentToJson(const Component& component, JsonWriter& writer) {
   return out;
 }
 
-void ComponentFromJson(Component& component, const TypeInfo& type, const nlohmann::json& json, JsonReader& reader) {
+void ComponentFromJson(Component& component, const TypeInfo& type, const nlohmann::json& json,
+                       JsonReader& reader) {
   if (!json.is_object()) throw ReflectError("a component must be a JSON object");
   void* self = type.Cast(component);
   for (auto it = json.begin(); it != json.end(); ++it) {

@@ -14,6 +14,7 @@ class TypeInfo;
 nlohmann::json ComponentToJson(const Component& component, JsonWriter& writer);
 // Sets every field the JSON names ("type" aside); fields it leaves out keep their values.
 // Throws ReflectError naming the field for an unknown field or a value of the wrong kind.
-void ComponentFromJson(Component& component, const TypeInfo& type, const nlohmann::json& json, JsonReader& reader);
+void ComponentFromJson(Component& component, const TypeInfo& type, const nlohmann::json& json,
+                       JsonReader& reader);
 
 }  // namespace engine

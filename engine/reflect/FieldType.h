@@ -43,8 +43,21 @@ class JsonWriter {
 class FieldType {
  public:
   enum class Kind {
-    Bool, Int, Float, String, Enum, Vector2, Vector3, Vector4, Quaternion, Color,
-    List, Record, Reference, Asset, Value
+    Bool,
+    Int,
+    Float,
+    String,
+    Enum,
+    Vector2,
+    Vector3,
+    Vector4,
+    Quaternion,
+    Color,
+    List,
+    Record,
+    Reference,
+    Asset,
+    Value
   };
 
   explicit FieldType(Kind kind) : kind_(kind) {}

@@ -2,27 +2,44 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <iterator>
+#include <limits>
+#include <system_error>
 
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine::detail {
 
-const EnumInfo* LookupEnum(std::type_index type) { return TypeRegistry::Instance().FindEnum(type); }
-const TypeInfo* LookupType(std::type_index type) { return TypeRegistry::Instance().Find(type); }
+const EnumInfo* LookupEnum(std::type_index type) {
+  return TypeRegistry::Instance().FindEnum(type);
+}
+const TypeInfo* LookupType(std::type_index type) {
+  return TypeRegistry::Instance().Find(type);
+}
 
 std::string DescribeJson(const nlohmann::json& json) {
   switch (json.type()) {
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::boolean: return "a bool (" + json.dump() + ")";
+    case nlohmann::json::value_t::null:
+      return "null";
+    case nlohmann::json::value_t::boolean:
+      return "a bool (" + json.dump() + ")";
     case nlohmann::json::value_t::number_integer:
-    case nlohmann::json::value_t::number_unsigned: return "an int (" + json.dump() + ")";
-    case nlohmann::json::value_t::number_float: return "a float (" + json.dump() + ")";
-    case nlohmann::json::value_t::string: return "a string (" + json.dump() + ")";
-    case nlohmann::json::value_t::array: return "a list";
-    case nlohmann::json::value_t::object: return "an object";
-    default: return "something else";
+    case nlohmann::json::value_t::number_unsigned:
+      return "an int (" + json.dump() + ")";
+    case nlohmann::json::value_t::number_float:
+      return "a float (" + json.dump() + ")";
+    case nlohmann::json::value_t::string:
+      return "a string (" + json.dump() + ")";
+    case nlohmann::json::value_t::array:
+      return "a list";
+    case nlohmann::json::value_t::object:
+      return "an object";
+    default:
+      return "something else";
   }
 }
 
@@ -31,17 +48,34 @@ void ThrowExpected(const std::string& expected, const nlohmann::json& found) {
 }
 
 int JsonToInt(const nlohmann::json& j, const std::string& expected) {
-  if (j.is_number_integer()) return j.get<int>();
+  // A number beyond the int range is refused rather than wrapped into some other number.
+  constexpr double kLowest = std::numeric_limits<int>::min();
+  constexpr double kHighest = std::numeric_limits<int>::max();
+  if (j.is_number_integer()) {
+    if (j.is_number_unsigned()) {
+      if (j.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
+        return j.get<int>();
+    } else if (const auto wide = j.get<std::int64_t>(); wide >= kLowest && wide <= kHighest) {
+      return static_cast<int>(wide);
+    }
+    throw ReflectError("expected " + expected + ", found " + j.dump() + ", which is out of the int range");
+  }
   if (j.is_number_float()) {
     double d = j.get<double>();
-    if (std::floor(d) == d) return static_cast<int>(d);
+    if (std::floor(d) == d && d >= kLowest && d <= kHighest) return static_cast<int>(d);
   }
   ThrowExpected(expected, j);
 }
 
 double FloatToJson(float value) {
   if (!std::isfinite(value)) return static_cast<double>(value);
-  return std::strtod(fmt::format("{}", value).c_str(), nullptr);
+  // The float's shortest text read back as a double. to_chars / from_chars keep this cheap:
+  // cloning a tree writes every float of it.
+  char text[32];
+  const auto written = std::to_chars(std::begin(text), std::end(text), value);
+  double result = static_cast<double>(value);
+  if (written.ec == std::errc()) std::from_chars(std::begin(text), written.ptr, result);
+  return result;
 }
 
 float JsonToFloat(const nlohmann::json& j, const std::string& expected) {
@@ -92,21 +126,39 @@ bool StringType::Set(void* v, const Value& n) const {
 }
 
 // ---- vectors
-std::array<float, 4> Components(const Vector2& v) { return {v.x, v.y, 0, 0}; }
-std::array<float, 4> Components(const Vector3& v) { return {v.x, v.y, v.z, 0}; }
-std::array<float, 4> Components(const Vector4& v) { return {v.x, v.y, v.z, v.w}; }
-std::array<float, 4> Components(const Quaternion& v) { return {v.x, v.y, v.z, v.w}; }
-std::array<float, 4> Components(const Color& v) { return {v.r, v.g, v.b, v.a}; }
-void FromComponents(Vector2& v, const std::array<float, 4>& c) { v = Vector2{c[0], c[1]}; }
-void FromComponents(Vector3& v, const std::array<float, 4>& c) { v = Vector3{c[0], c[1], c[2]}; }
-void FromComponents(Vector4& v, const std::array<float, 4>& c) { v = Vector4{c[0], c[1], c[2], c[3]}; }
+std::array<float, 4> Components(const Vector2& v) {
+  return {v.x, v.y, 0, 0};
+}
+std::array<float, 4> Components(const Vector3& v) {
+  return {v.x, v.y, v.z, 0};
+}
+std::array<float, 4> Components(const Vector4& v) {
+  return {v.x, v.y, v.z, v.w};
+}
+std::array<float, 4> Components(const Quaternion& v) {
+  return {v.x, v.y, v.z, v.w};
+}
+std::array<float, 4> Components(const Color& v) {
+  return {v.r, v.g, v.b, v.a};
+}
+void FromComponents(Vector2& v, const std::array<float, 4>& c) {
+  v = Vector2{c[0], c[1]};
+}
+void FromComponents(Vector3& v, const std::array<float, 4>& c) {
+  v = Vector3{c[0], c[1], c[2]};
+}
+void FromComponents(Vector4& v, const std::array<float, 4>& c) {
+  v = Vector4{c[0], c[1], c[2], c[3]};
+}
 void FromComponents(Quaternion& v, const std::array<float, 4>& c) {
   v.x = c[0];
   v.y = c[1];
   v.z = c[2];
   v.w = c[3];
 }
-void FromComponents(Color& v, const std::array<float, 4>& c) { v = Color{c[0], c[1], c[2], c[3]}; }
+void FromComponents(Color& v, const std::array<float, 4>& c) {
+  v = Color{c[0], c[1], c[2], c[3]};
+}
 
 std::array<float, 4> JsonToComponents(const nlohmann::json& j, std::size_t minimum, std::size_t count,
                                       std::array<float, 4> defaults, const std::string& expected) {
@@ -143,7 +195,8 @@ bool SetVectorFromValue(FieldType::Kind kind, std::array<float, 4>& c, const Val
       return true;
     }
   }
-  if (const auto* v = n.get_if<Vector4>(); v && (kind == Kind::Vector4 || kind == Kind::Quaternion || kind == Kind::Color)) {
+  if (const auto* v = n.get_if<Vector4>();
+      v && (kind == Kind::Vector4 || kind == Kind::Quaternion || kind == Kind::Color)) {
     c = Components(*v);
     return true;
   }
@@ -177,17 +230,26 @@ nlohmann::json ValueType::ToJson(const void* v, JsonWriter& writer) const {
 
 void ValueType::FromJson(void* v, const nlohmann::json& j, JsonReader& reader) const {
   Value& value = *static_cast<Value*>(v);
-  if (j.is_null()) value = Value();
-  else if (j.is_boolean()) value = Value(j.get<bool>());
-  else if (j.is_number_integer()) value = Value(j.get<int>());
-  else if (j.is_number()) value = Value(j.get<float>());
-  else if (j.is_string()) value = Value(j.get<std::string>());
-  else if (j.is_object() && (j.contains("ref") || j.contains("external"))) value = Value(ReferenceFromJson(j, reader, Describe()));
+  if (j.is_null())
+    value = Value();
+  else if (j.is_boolean())
+    value = Value(j.get<bool>());
+  else if (j.is_number_integer())
+    value = Value(j.get<int>());
+  else if (j.is_number())
+    value = Value(j.get<float>());
+  else if (j.is_string())
+    value = Value(j.get<std::string>());
+  else if (j.is_object() && (j.contains("ref") || j.contains("external")))
+    value = Value(ReferenceFromJson(j, reader, Describe()));
   else if (j.is_array() && j.size() >= 2 && j.size() <= 4) {
     auto c = JsonToComponents(j, 2, 4, {0, 0, 0, 0}, Describe());
-    if (j.size() == 2) value = Value(Vector2{c[0], c[1]});
-    else if (j.size() == 3) value = Value(Vector3{c[0], c[1], c[2]});
-    else value = Value(Vector4{c[0], c[1], c[2], c[3]});
+    if (j.size() == 2)
+      value = Value(Vector2{c[0], c[1]});
+    else if (j.size() == 3)
+      value = Value(Vector3{c[0], c[1], c[2]});
+    else
+      value = Value(Vector4{c[0], c[1], c[2], c[3]});
   } else {
     ThrowExpected(Describe(), j);
   }
@@ -207,7 +269,8 @@ std::int64_t EnumFromJson(const EnumInfo* info, std::type_index type, const nloh
   if (!value) {
     std::string names;
     for (const auto& [v, n] : info->values()) names += (names.empty() ? "" : ", ") + n;
-    throw ReflectError("'" + j.get<std::string>() + "' is not a value of " + info->name() + " (" + names + ")");
+    throw ReflectError("'" + j.get<std::string>() + "' is not a value of " + info->name() + " (" + names +
+                       ")");
   }
   return *value;
 }
@@ -230,7 +293,8 @@ nlohmann::json RecordToJson(const TypeInfo* info, std::type_index, const void* v
   return out;
 }
 
-void RecordFromJson(const TypeInfo* info, std::type_index, void* v, const nlohmann::json& j, JsonReader& reader) {
+void RecordFromJson(const TypeInfo* info, std::type_index, void* v, const nlohmann::json& j,
+                    JsonReader& reader) {
   if (!info) throw ReflectError("a record type is not registered");
   if (!j.is_object()) ThrowExpected("a " + info->name() + " object", j);
   for (auto it = j.begin(); it != j.end(); ++it) {
@@ -267,7 +331,9 @@ Object* ReferenceFromJson(const nlohmann::json& j, JsonReader& reader, const std
 }
 
 // ---- assets
-std::string DescribeAsset(const std::type_info& type) { return "a " + ReadableTypeName(type) + " asset"; }
+std::string DescribeAsset(const std::type_info& type) {
+  return "a " + ReadableTypeName(type) + " asset";
+}
 
 nlohmann::json AssetToJson(std::type_index type, const std::shared_ptr<void>& asset, JsonWriter& writer) {
   if (!asset) return nullptr;

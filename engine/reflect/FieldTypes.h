@@ -73,7 +73,9 @@ class FloatType final : public FieldType {
  public:
   FloatType() : FieldType(Kind::Float) {}
   std::string Describe() const override { return "a float"; }
-  nlohmann::json ToJson(const void* v, JsonWriter&) const override { return FloatToJson(*static_cast<const float*>(v)); }
+  nlohmann::json ToJson(const void* v, JsonWriter&) const override {
+    return FloatToJson(*static_cast<const float*>(v));
+  }
   void FromJson(void* v, const nlohmann::json& j, JsonReader&) const override;
   Value Get(const void* v) const override { return Value(*static_cast<const float*>(v)); }
   bool Set(void* v, const Value& n) const override;
@@ -320,7 +322,8 @@ class AssetType final : public FieldType {
   AssetType() : FieldType(Kind::Asset) {}
   std::string Describe() const override { return DescribeAsset(typeid(A)); }
   nlohmann::json ToJson(const void* v, JsonWriter& writer) const override {
-    return AssetToJson(typeid(A), std::static_pointer_cast<void>(*static_cast<const std::shared_ptr<A>*>(v)), writer);
+    return AssetToJson(typeid(A), std::static_pointer_cast<void>(*static_cast<const std::shared_ptr<A>*>(v)),
+                       writer);
   }
   void FromJson(void* v, const nlohmann::json& j, JsonReader& reader) const override {
     *static_cast<std::shared_ptr<A>*>(v) = std::static_pointer_cast<A>(AssetFromJson(typeid(A), j, reader));
@@ -342,15 +345,21 @@ namespace engine {
 template <class T>
 const FieldType& FieldTypeOf() {
   using U = std::remove_cv_t<T>;
-  if constexpr (std::is_same_v<U, bool>) return detail::StaticFieldType<detail::BoolType>();
-  else if constexpr (std::is_same_v<U, int>) return detail::StaticFieldType<detail::IntType>();
-  else if constexpr (std::is_same_v<U, float>) return detail::StaticFieldType<detail::FloatType>();
-  else if constexpr (std::is_same_v<U, std::string>) return detail::StaticFieldType<detail::StringType>();
+  if constexpr (std::is_same_v<U, bool>)
+    return detail::StaticFieldType<detail::BoolType>();
+  else if constexpr (std::is_same_v<U, int>)
+    return detail::StaticFieldType<detail::IntType>();
+  else if constexpr (std::is_same_v<U, float>)
+    return detail::StaticFieldType<detail::FloatType>();
+  else if constexpr (std::is_same_v<U, std::string>)
+    return detail::StaticFieldType<detail::StringType>();
   else if constexpr (std::is_same_v<U, Vector2> || std::is_same_v<U, Vector3> || std::is_same_v<U, Vector4> ||
                      std::is_same_v<U, Quaternion> || std::is_same_v<U, Color>)
     return detail::StaticFieldType<detail::VectorType<U>>();
-  else if constexpr (std::is_same_v<U, Value>) return detail::StaticFieldType<detail::ValueType>();
-  else if constexpr (std::is_enum_v<U>) return detail::StaticFieldType<detail::EnumType<U>>();
+  else if constexpr (std::is_same_v<U, Value>)
+    return detail::StaticFieldType<detail::ValueType>();
+  else if constexpr (std::is_enum_v<U>)
+    return detail::StaticFieldType<detail::EnumType<U>>();
   else if constexpr (detail::IsStdVector<U>::value || detail::IsStdArray<U>::value)
     return detail::StaticFieldType<detail::ListType<U>>();
   else if constexpr (detail::IsRef<U>::value) {
@@ -368,11 +377,16 @@ const FieldType& FieldTypeOf() {
 namespace detail {
 template <class V>
 constexpr FieldType::Kind VectorType<V>::KindOf() {
-  if constexpr (std::is_same_v<V, Vector2>) return Kind::Vector2;
-  else if constexpr (std::is_same_v<V, Vector3>) return Kind::Vector3;
-  else if constexpr (std::is_same_v<V, Vector4>) return Kind::Vector4;
-  else if constexpr (std::is_same_v<V, Quaternion>) return Kind::Quaternion;
-  else return Kind::Color;
+  if constexpr (std::is_same_v<V, Vector2>)
+    return Kind::Vector2;
+  else if constexpr (std::is_same_v<V, Vector3>)
+    return Kind::Vector3;
+  else if constexpr (std::is_same_v<V, Vector4>)
+    return Kind::Vector4;
+  else if constexpr (std::is_same_v<V, Quaternion>)
+    return Kind::Quaternion;
+  else
+    return Kind::Color;
 }
 
 // Component arrays in JSON order: x y [z [w]], or r g b a.
@@ -382,7 +396,9 @@ std::array<float, 4> Components(const Vector4& v);
 std::array<float, 4> Components(const Quaternion& v);
 std::array<float, 4> Components(const Color& v);
 template <class V>
-constexpr std::size_t kComponentCount = std::is_same_v<V, Vector2> ? 2 : std::is_same_v<V, Vector3> ? 3 : 4;
+constexpr std::size_t kComponentCount = std::is_same_v<V, Vector2>   ? 2
+                                        : std::is_same_v<V, Vector3> ? 3
+                                                                     : 4;
 void FromComponents(Vector2& v, const std::array<float, 4>& c);
 void FromComponents(Vector3& v, const std::array<float, 4>& c);
 void FromComponents(Vector4& v, const std::array<float, 4>& c);
@@ -396,11 +412,16 @@ bool SetVectorFromValue(FieldType::Kind kind, std::array<float, 4>& c, const Val
 
 template <class V>
 std::string VectorType<V>::Describe() const {
-  if constexpr (std::is_same_v<V, Vector2>) return "a Vector2 [x, y]";
-  else if constexpr (std::is_same_v<V, Vector3>) return "a Vector3 [x, y, z]";
-  else if constexpr (std::is_same_v<V, Vector4>) return "a Vector4 [x, y, z, w]";
-  else if constexpr (std::is_same_v<V, Quaternion>) return "a Quaternion [x, y, z, w]";
-  else return "a Color [r, g, b, a]";
+  if constexpr (std::is_same_v<V, Vector2>)
+    return "a Vector2 [x, y]";
+  else if constexpr (std::is_same_v<V, Vector3>)
+    return "a Vector3 [x, y, z]";
+  else if constexpr (std::is_same_v<V, Vector4>)
+    return "a Vector4 [x, y, z, w]";
+  else if constexpr (std::is_same_v<V, Quaternion>)
+    return "a Quaternion [x, y, z, w]";
+  else
+    return "a Color [r, g, b, a]";
 }
 template <class V>
 nlohmann::json VectorType<V>::ToJson(const void* v, JsonWriter&) const {

@@ -133,12 +133,13 @@ struct Walker {
       if (type.kind() != FieldType::Kind::List) return Fail("'" + where + "' is not a list");
       bool ok = false;
       const std::string inner = where + "[" + std::to_string(t.index) + "]";
-      const bool found = newValue ? type.WriteElement(value, t.index, [&](void* e) {
-        ok = Value_(*type.element(), e, tokens.subspan(1), inner);
-      })
-                                  : type.ReadElement(value, t.index, [&](const void* e) {
-                                      ok = Value_(*type.element(), const_cast<void*>(e), tokens.subspan(1), inner);
-                                    });
+      const bool found =
+          newValue
+              ? type.WriteElement(value, t.index,
+                                  [&](void* e) { ok = Value_(*type.element(), e, tokens.subspan(1), inner); })
+              : type.ReadElement(value, t.index, [&](const void* e) {
+                  ok = Value_(*type.element(), const_cast<void*>(e), tokens.subspan(1), inner);
+                });
       if (!found)
         return Fail("index " + std::to_string(t.index) + " is out of range for '" + where + "' of " +
                     std::to_string(type.Size(value)) + " elements");
@@ -172,8 +173,12 @@ MemberAccess Run(Object& target, std::string_view path, const Value* newValue) {
 
 }  // namespace
 
-MemberAccess GetMember(Object& target, std::string_view path) { return Run(target, path, nullptr); }
-MemberAccess SetMember(Object& target, std::string_view path, const Value& value) { return Run(target, path, &value); }
+MemberAccess GetMember(Object& target, std::string_view path) {
+  return Run(target, path, nullptr);
+}
+MemberAccess SetMember(Object& target, std::string_view path, const Value& value) {
+  return Run(target, path, &value);
+}
 
 Component* FindComponentByTypeName(const SceneObject& object, std::string_view typeName) {
   const TypeInfo* wanted = TypeRegistry::Instance().FindByName(typeName);

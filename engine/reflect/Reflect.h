@@ -26,10 +26,10 @@
 #define BUSGAME_REFLECT_CAT_(a, b) a##b
 #define BUSGAME_REFLECT_CAT(a, b) BUSGAME_REFLECT_CAT_(a, b)
 
-#define BUSGAME_REFLECT_TYPE_(T, id)                                                            \
-  static void id(::engine::TypeBuilder<T>& type);                                               \
-  [[maybe_unused]] static const bool BUSGAME_REFLECT_CAT(id, Registered) =                      \
-      ::engine::detail::RegisterType<T>(&id);                                                   \
+#define BUSGAME_REFLECT_TYPE_(T, id)                                       \
+  static void id(::engine::TypeBuilder<T>& type);                          \
+  [[maybe_unused]] static const bool BUSGAME_REFLECT_CAT(id, Registered) = \
+      ::engine::detail::RegisterType<T>(&id);                              \
   static void id([[maybe_unused]] ::engine::TypeBuilder<T>& type)
 
 #define BUSGAME_REFLECT(T) BUSGAME_REFLECT_TYPE_(T, BUSGAME_REFLECT_CAT(busgameReflectType_, __COUNTER__))
@@ -37,10 +37,11 @@
 #define BUSGAME_REFLECT_RECORD(T) \
   BUSGAME_REFLECT_TYPE_(T, BUSGAME_REFLECT_CAT(busgameReflectRecord_, __COUNTER__))
 
-#define BUSGAME_REFLECT_ENUM_(E, id)                                                            \
-  static void id(::engine::EnumBuilder<E>& e);                                                  \
-  [[maybe_unused]] static const bool BUSGAME_REFLECT_CAT(id, Registered) =                      \
-      ::engine::detail::RegisterEnum<E>(&id);                                                   \
+#define BUSGAME_REFLECT_ENUM_(E, id)                                       \
+  static void id(::engine::EnumBuilder<E>& e);                             \
+  [[maybe_unused]] static const bool BUSGAME_REFLECT_CAT(id, Registered) = \
+      ::engine::detail::RegisterEnum<E>(&id);                              \
   static void id([[maybe_unused]] ::engine::EnumBuilder<E>& e)
 
-#define BUSGAME_REFLECT_ENUM(E) BUSGAME_REFLECT_ENUM_(E, BUSGAME_REFLECT_CAT(busgameReflectEnum_, __COUNTER__))
+#define BUSGAME_REFLECT_ENUM(E) \
+  BUSGAME_REFLECT_ENUM_(E, BUSGAME_REFLECT_CAT(busgameReflectEnum_, __COUNTER__))

@@ -20,8 +20,7 @@
 namespace engine {
 
 template <class E>
-std::string ToString(E value)
-  requires std::is_enum_v<E>;
+std::string ToString(E value) requires std::is_enum_v<E>;
 
 namespace detail {
 
@@ -63,8 +62,8 @@ std::decay_t<A> ConvertArgument(std::string_view operation, const CallArg& arg) 
     ThrowArgument(operation, "a bool", arg);
   } else if constexpr (std::is_same_v<U, int>) {
     if (const int* v = std::get_if<int>(&arg.value)) return *v;
-    if (const float* f = std::get_if<float>(&arg.value); f && static_cast<float>(static_cast<int>(*f)) == *f)
-      return static_cast<int>(*f);
+    if (const float* f = std::get_if<float>(&arg.value))
+      if (auto whole = WholeFloatToInt(*f)) return *whole;
     ThrowArgument(operation, "an int", arg);
   } else if constexpr (std::is_same_v<U, float>) {
     if (const float* v = std::get_if<float>(&arg.value)) return *v;
@@ -103,19 +102,26 @@ void StoreResult(CallOutcome& outcome, R&& result) {
   } else if constexpr (std::is_pointer_v<U> && std::is_base_of_v<Object, std::remove_pointer_t<U>>) {
     outcome.result = CallArg(Ref<Object>(result));
   } else {
-    static_assert(kAlwaysFalse<U>, "operation results are bool, int, float, string, an enum, an object or a Routine");
+    static_assert(kAlwaysFalse<U>,
+                  "operation results are bool, int, float, string, an enum, an object or a Routine");
   }
 }
 
 template <class A>
 std::string ArgumentKind() {
   using U = std::remove_cv_t<std::remove_reference_t<A>>;
-  if constexpr (std::is_same_v<U, bool>) return "a bool";
-  else if constexpr (std::is_same_v<U, int>) return "an int";
-  else if constexpr (std::is_same_v<U, float>) return "a float";
-  else if constexpr (std::is_same_v<U, std::string>) return "a string";
-  else if constexpr (std::is_enum_v<U>) return "an enum value";
-  else return "an object";
+  if constexpr (std::is_same_v<U, bool>)
+    return "a bool";
+  else if constexpr (std::is_same_v<U, int>)
+    return "an int";
+  else if constexpr (std::is_same_v<U, float>)
+    return "a float";
+  else if constexpr (std::is_same_v<U, std::string>)
+    return "a string";
+  else if constexpr (std::is_enum_v<U>)
+    return "an enum value";
+  else
+    return "an object";
 }
 
 }  // namespace detail
@@ -143,7 +149,9 @@ class TypeBuilder {
         [member](const void* owner, FunctionRef<void(const void*)> use) {
           use(&(static_cast<const T*>(owner)->*member));
         },
-        [member](void* owner, FunctionRef<void(void*)> change) { change(&(static_cast<T*>(owner)->*member)); },
+        [member](void* owner, FunctionRef<void(void*)> change) {
+          change(&(static_cast<T*>(owner)->*member));
+        },
         false));
     return *this;
   }
@@ -183,26 +191,25 @@ class TypeBuilder {
 
   // A member function with zero or one argument and an optional result (or a Routine).
   template <class F>
-    requires std::is_member_function_pointer_v<F>
-  TypeBuilder& Operation(std::string name, F function) {
+  requires std::is_member_function_pointer_v<F> TypeBuilder& Operation(std::string name, F function) {
     using Traits = detail::MemberFunction<F>;
     using Args = typename Traits::Args;
     using R = typename Traits::Result;
-    static_assert(std::is_base_of_v<typename Traits::Class, T>, "the operation must belong to the type or a base");
+    static_assert(std::is_base_of_v<typename Traits::Class, T>,
+                  "the operation must belong to the type or a base");
     static_assert(std::tuple_size_v<Args> <= 1, "operations take zero or one argument");
     std::string opName = name;
     if constexpr (std::tuple_size_v<Args> == 0) {
-      info_.AddOperation(engine::Operation(std::move(name), 0, "",
-                                           [function](void* owner, const CallArg&) {
-                                             CallOutcome outcome;
-                                             outcome.found = true;
-                                             T& self = *static_cast<T*>(owner);
-                                             if constexpr (std::is_void_v<R>)
-                                               std::invoke(function, self);
-                                             else
-                                               detail::StoreResult(outcome, std::invoke(function, self));
-                                             return outcome;
-                                           }));
+      info_.AddOperation(engine::Operation(std::move(name), 0, "", [function](void* owner, const CallArg&) {
+        CallOutcome outcome;
+        outcome.found = true;
+        T& self = *static_cast<T*>(owner);
+        if constexpr (std::is_void_v<R>)
+          std::invoke(function, self);
+        else
+          detail::StoreResult(outcome, std::invoke(function, self));
+        return outcome;
+      }));
     } else {
       using A = std::tuple_element_t<0, Args>;
       info_.AddOperation(engine::Operation(
@@ -243,12 +250,14 @@ namespace detail {
 template <class T>
 bool RegisterType(void (*build)(TypeBuilder<T>&)) {
   constexpr bool isComponent = std::is_base_of_v<Component, T>;
-  constexpr auto kind = isComponent ? TypeInfo::Kind::Component
-                                    : (std::is_base_of_v<Object, T> ? TypeInfo::Kind::Object : TypeInfo::Kind::Record);
+  constexpr auto kind =
+      isComponent ? TypeInfo::Kind::Component
+                  : (std::is_base_of_v<Object, T> ? TypeInfo::Kind::Object : TypeInfo::Kind::Record);
   TypeInfo& info = TypeRegistry::Instance().DeclareType(typeid(T), kind);
   if constexpr (isComponent) {
     std::function<Component&(SceneObject&)> factory;
-    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T> && !std::is_same_v<T, Transform>)
+    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T> &&
+                  !std::is_same_v<T, Transform>)
       factory = [](SceneObject& object) -> Component& {
         return object.AttachComponent(std::make_unique<T>(), SceneObject::HookMaskFor<T>());
       };
@@ -271,17 +280,15 @@ bool RegisterEnum(void (*build)(EnumBuilder<E>&)) {
 
 // An enum value's registered name ("Gold"), or its number when it has none.
 template <class E>
-std::string ToString(E value)
-  requires std::is_enum_v<E>
-{
+std::string ToString(E value) requires std::is_enum_v<E> {
   const EnumInfo* info = detail::LookupEnum(typeid(E));
-  return info ? info->ToString(static_cast<std::int64_t>(value)) : std::to_string(static_cast<std::int64_t>(value));
+  return info ? info->ToString(static_cast<std::int64_t>(value))
+              : std::to_string(static_cast<std::int64_t>(value));
 }
 
 // The enum value with that registered name; nothing for an unknown name.
 template <class E>
-  requires std::is_enum_v<E>
-std::optional<E> Parse(std::string_view name) {
+requires std::is_enum_v<E> std::optional<E> Parse(std::string_view name) {
   const EnumInfo* info = detail::LookupEnum(typeid(E));
   if (!info) return std::nullopt;
   auto value = info->ValueOf(name);

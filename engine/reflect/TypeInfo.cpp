@@ -96,11 +96,16 @@ void TypeInfo::ForEachField(void* self, FunctionRef<void(const Field&, void* own
     for (const Field& f : chain[i]->fields_) visit(f, owners[i]);
 }
 
-void TypeInfo::ForEachField(const void* self, FunctionRef<void(const Field&, const void* owner)> visit) const {
+void TypeInfo::ForEachField(const void* self,
+                            FunctionRef<void(const Field&, const void* owner)> visit) const {
   ForEachField(const_cast<void*>(self), [&](const Field& f, void* owner) { visit(f, owner); });
 }
 
-void TypeInfo::AddField(Field field) { fields_.push_back(std::move(field)); }
-void TypeInfo::AddOperation(Operation operation) { operations_.push_back(std::move(operation)); }
+void TypeInfo::AddField(Field field) {
+  fields_.push_back(std::move(field));
+}
+void TypeInfo::AddOperation(Operation operation) {
+  operations_.push_back(std::move(operation));
+}
 
 }  // namespace engine

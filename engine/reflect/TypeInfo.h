@@ -26,7 +26,10 @@ class Field {
   using WriteFn = std::function<void(void* owner, FunctionRef<void(void*)> change)>;
 
   Field(std::string name, const FieldType& type, ReadFn read, WriteFn write, bool property)
-      : name_(std::move(name)), type_(&type), read_(std::move(read)), write_(std::move(write)),
+      : name_(std::move(name)),
+        type_(&type),
+        read_(std::move(read)),
+        write_(std::move(write)),
         property_(property) {}
 
   const std::string& name() const { return name_; }
@@ -58,7 +61,9 @@ class Operation {
   using InvokeFn = std::function<CallOutcome(void* owner, const CallArg& arg)>;
 
   Operation(std::string name, int arity, std::string argumentKind, InvokeFn invoke)
-      : name_(std::move(name)), arity_(arity), argumentKind_(std::move(argumentKind)),
+      : name_(std::move(name)),
+        arity_(arity),
+        argumentKind_(std::move(argumentKind)),
         invoke_(std::move(invoke)) {}
 
   const std::string& name() const { return name_; }
@@ -121,7 +126,8 @@ class TypeInfo {
     baseType_ = base;
     toBase_ = toBase;
   }
-  void SetComponentHooks(void* (*fromComponent)(Component*), std::function<Component&(SceneObject&)> factory) {
+  void SetComponentHooks(void* (*fromComponent)(Component*),
+                         std::function<Component&(SceneObject&)> factory) {
     fromComponent_ = fromComponent;
     factory_ = std::move(factory);
   }

@@ -10,12 +10,14 @@
 
 namespace engine {
 
-std::string ReadableTypeName(const std::type_info& type) { return ReadableTypeName(std::type_index(type)); }
+std::string ReadableTypeName(const std::type_info& type) {
+  return ReadableTypeName(std::type_index(type));
+}
 
 std::string ReadableTypeName(std::type_index type) {
   int status = 0;
-  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                   std::free);
+  std::unique_ptr<char, void (*)(void*)> demangled(
+      abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
   std::string name = status == 0 && demangled ? demangled.get() : type.name();
   // Engine types read as their plain names, like Component::TypeName(); kit types keep theirs.
   for (std::string_view prefix : {std::string_view("engine::"), std::string_view("(anonymous namespace)::")})
@@ -36,7 +38,9 @@ TypeRegistry& TypeRegistry::Instance() {
   return registry;
 }
 
-TypeRegistry::TypeRegistry() { SetOperationCaller(this); }
+TypeRegistry::TypeRegistry() {
+  SetOperationCaller(this);
+}
 
 TypeInfo& TypeRegistry::DeclareType(std::type_index type, TypeInfo::Kind kind) {
   if (auto found = byType_.find(type); found != byType_.end()) return *found->second;
@@ -70,8 +74,10 @@ const TypeInfo* TypeRegistry::FindByName(std::string_view name) const {
   if (name.find('.') != std::string_view::npos) {
     std::string colons;
     for (char c : name) {
-      if (c == '.') colons += "::";
-      else colons += c;
+      if (c == '.')
+        colons += "::";
+      else
+        colons += c;
     }
     if (auto found = byName_.find(colons); found != byName_.end()) return found->second;
     return nullptr;
@@ -122,7 +128,8 @@ CallOutcome TypeRegistry::Call(Component& target, std::string_view operation, co
   const Operation* op = type->FindOperation(operation, owner);
   if (!op || !owner) return {};
   if (op->arity() == 0 && !arg.empty())
-    Log::Warning("{}: operation '{}' takes no argument; the argument is ignored", target.Describe(), operation);
+    Log::Warning("{}: operation '{}' takes no argument; the argument is ignored", target.Describe(),
+                 operation);
   return op->Invoke(owner, arg);
 }
 

@@ -4,7 +4,9 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -14,7 +16,9 @@
 namespace engine {
 namespace {
 
-std::string Number(float v) { return fmt::format("{}", v); }
+std::string Number(float v) {
+  return fmt::format("{}", v);
+}
 
 std::string_view Trim(std::string_view text) {
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
@@ -51,10 +55,16 @@ std::optional<bool> Value::AsBool() const {
   return std::nullopt;
 }
 
+std::optional<int> WholeFloatToInt(float value) {
+  // 2^31 is exactly a float; every float below it in magnitude converts without overflow.
+  constexpr float kLimit = 2147483648.0f;
+  if (!(value >= -kLimit && value < kLimit) || std::floor(value) != value) return std::nullopt;
+  return static_cast<int>(value);
+}
+
 std::optional<int> Value::AsInt() const {
   if (const int* i = get_if<int>()) return *i;
-  if (const float* f = get_if<float>(); f && static_cast<float>(static_cast<int>(*f)) == *f)
-    return static_cast<int>(*f);
+  if (const float* f = get_if<float>()) return WholeFloatToInt(*f);
   return std::nullopt;
 }
 
@@ -104,18 +114,30 @@ std::string Value::ToString() const {
 
 std::string Value::KindName() const {
   switch (data_.index()) {
-    case 0: return "nothing";
-    case 1: return "a bool";
-    case 2: return "an int";
-    case 3: return "a float";
-    case 4: return "a string";
-    case 5: return "a Vector2";
-    case 6: return "a Vector3";
-    case 7: return "a Vector4";
-    case 8: return "a Quaternion";
-    case 9: return "a Color";
-    case 10: return "an enum value";
-    default: return "a reference";
+    case 0:
+      return "nothing";
+    case 1:
+      return "a bool";
+    case 2:
+      return "an int";
+    case 3:
+      return "a float";
+    case 4:
+      return "a string";
+    case 5:
+      return "a Vector2";
+    case 6:
+      return "a Vector3";
+    case 7:
+      return "a Vector4";
+    case 8:
+      return "a Quaternion";
+    case 9:
+      return "a Color";
+    case 10:
+      return "an enum value";
+    default:
+      return "a reference";
   }
 }
 
@@ -146,8 +168,10 @@ Value Value::Parse(std::string_view raw) {
       auto comma = inner.find(',');
       auto part = Trim(inner.substr(0, comma));
       auto number = ParseFloat(part);
-      if (!number) ok = false;
-      else parts.push_back(*number);
+      if (!number)
+        ok = false;
+      else
+        parts.push_back(*number);
       if (comma == std::string_view::npos) break;
       inner.remove_prefix(comma + 1);
     }
@@ -164,15 +188,18 @@ CallArg Value::ToCallArg() const {
   if (const float* f = get_if<float>()) return CallArg(*f);
   if (const std::string* s = get_if<std::string>()) return CallArg(*s);
   if (const auto* r = get_if<Ref<Object>>()) return CallArg(*r);
-  if (const auto* e = get_if<EnumValue>()) return CallArg(e->type ? e->type->ToString(e->value) : std::to_string(e->value));
+  if (const auto* e = get_if<EnumValue>())
+    return CallArg(e->type ? e->type->ToString(e->value) : std::to_string(e->value));
   return CallArg();
 }
 
 Value Value::FromCallArg(const CallArg& arg) {
   return std::visit(
       [](const auto& v) -> Value {
-        if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::monostate>) return Value();
-        else return Value(v);
+        if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::monostate>)
+          return Value();
+        else
+          return Value(v);
       },
       arg.value);
 }
@@ -183,8 +210,10 @@ bool Value::operator==(const Value& other) const {
   return std::visit(
       [&](const auto& mine) -> bool {
         using T = std::decay_t<decltype(mine)>;
-        if constexpr (std::is_same_v<T, std::monostate>) return true;
-        else if constexpr (std::is_same_v<T, Ref<Object>>) return false;
+        if constexpr (std::is_same_v<T, std::monostate>)
+          return true;
+        else if constexpr (std::is_same_v<T, Ref<Object>>)
+          return false;
         else if constexpr (std::is_same_v<T, Vector2>) {
           const auto& o = std::get<T>(other.data_);
           return mine.x == o.x && mine.y == o.y;

@@ -20,6 +20,10 @@ namespace engine {
 
 class EnumInfo;
 
+// The int a float holds when it is a whole number inside the int range; nothing otherwise
+// (a cast would be undefined for 1e10 or NaN).
+std::optional<int> WholeFloatToInt(float value);
+
 struct EnumValue {
   const EnumInfo* type = nullptr;
   std::int64_t value = 0;

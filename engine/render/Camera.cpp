@@ -1,5 +1,7 @@
 #include "engine/render/Camera.h"
 
+#include "engine/reflect/Reflect.h"
+
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
@@ -130,3 +132,26 @@ void Camera::OnEnable() { world().System<Renderer>().Register(*this); }
 void Camera::OnDisable() { world().System<Renderer>().Unregister(*this); }
 
 }  // namespace engine
+
+BUSGAME_REFLECT_ENUM(engine::CameraClearFlags) {
+  using engine::CameraClearFlags;
+  e.Value(CameraClearFlags::Skybox, "Skybox").Value(CameraClearFlags::SolidColor, "SolidColor")
+      .Value(CameraClearFlags::Depth, "Depth").Value(CameraClearFlags::Nothing, "Nothing");
+}
+BUSGAME_REFLECT(engine::Camera) {
+  using engine::Camera;
+  type.Base<engine::Behaviour>()
+      .Field("depth", &Camera::depth)
+      .Field("fieldOfView", &Camera::fieldOfView)
+      .Field("nearClipPlane", &Camera::nearClipPlane)
+      .Field("farClipPlane", &Camera::farClipPlane)
+      .Field("clearFlags", &Camera::clearFlags)
+      .Field("backgroundColor", &Camera::backgroundColor)
+      .Field("cullingMask", &Camera::cullingMask)
+      .Field("orthographic", &Camera::orthographic)
+      .Field("orthographicSize", &Camera::orthographicSize)
+      .Operation("Render", &Camera::Render)
+      .Operation("ResetAspect", &Camera::ResetAspect)
+      .Operation("ResetWorldToCameraMatrix", &Camera::ResetWorldToCameraMatrix)
+      .Operation("ResetProjectionMatrix", &Camera::ResetProjectionMatrix);
+}

@@ -1,5 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/reflect/Reflect.h"
+
 #include "engine/core/SceneObject.h"
 #include "engine/render/MeshFilter.h"
 
@@ -11,3 +13,5 @@ const Mesh* MeshRenderer::DrawMesh() const {
 }
 
 }  // namespace engine
+
+BUSGAME_REFLECT(engine::MeshRenderer) { type.Base<engine::Renderable>(); }

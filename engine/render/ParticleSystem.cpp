@@ -1,5 +1,7 @@
 #include "engine/render/ParticleSystem.h"
 
+#include "engine/reflect/Reflect.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -162,3 +164,34 @@ void ParticleSystem::BuildMesh() const {
 }
 
 }  // namespace engine
+
+BUSGAME_REFLECT_ENUM(engine::ParticleSimulationSpace) {
+  e.Value(engine::ParticleSimulationSpace::Local, "Local").Value(engine::ParticleSimulationSpace::World, "World");
+}
+BUSGAME_REFLECT(engine::ParticleSystem) {
+  using engine::ParticleSystem;
+  type.Base<engine::Renderable>()
+      .Field("emitting", &ParticleSystem::emitting)
+      .Field("playOnAwake", &ParticleSystem::playOnAwake)
+      .Field("loop", &ParticleSystem::loop)
+      .Field("duration", &ParticleSystem::duration)
+      .Field("emissionRate", &ParticleSystem::emissionRate)
+      .Field("maxParticles", &ParticleSystem::maxParticles)
+      .Field("startLifetime", &ParticleSystem::startLifetime)
+      .Field("startSpeed", &ParticleSystem::startSpeed)
+      .Field("startSize", &ParticleSystem::startSize)
+      .Field("endSizeFactor", &ParticleSystem::endSizeFactor)
+      .Field("startColor", &ParticleSystem::startColor)
+      .Field("endAlpha", &ParticleSystem::endAlpha)
+      .Field("gravityModifier", &ParticleSystem::gravityModifier)
+      .Field("coneAngle", &ParticleSystem::coneAngle)
+      .Field("shapeRadius", &ParticleSystem::shapeRadius)
+      .Field("damping", &ParticleSystem::damping)
+      .Field("simulationSpace", &ParticleSystem::simulationSpace)
+      .Property("isPlaying", &ParticleSystem::isPlaying)
+      .Property("particleCount", &ParticleSystem::particleCount)
+      .Operation("Emit", &ParticleSystem::Emit)
+      .Operation("Play", &ParticleSystem::Play)
+      .Operation("Stop", &ParticleSystem::Stop)
+      .Operation("Clear", &ParticleSystem::Clear);
+}

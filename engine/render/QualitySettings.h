@@ -16,6 +16,7 @@ struct QualitySettings {
   bool reflections = true;       // planar reflections render at all
   int pixelLightCount = 2;       // point lights lit per pixel (the sun always is)
   float lodBias = 1.0f;          // multiplies the draw distance of small objects
+  float anisotropy = 4.0f;       // texture filtering at grazing angles (the road ahead); 1 = off
 
   static constexpr int kLevelCount = 6;
   // The built-in table; out-of-range levels clamp.

@@ -1,8 +1,9 @@
 #pragma once
 // The drawing half of the renderer. The null backend (headless runs and tests) draws nothing; the
 // OpenGL backend lives in engine/render/gl.
-#include <span>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ class RenderBackend {
     return false;
   }
   virtual int drawCalls() const { return 0; }
+  // What a particle material without a texture of its own draws: a soft round puff.
+  virtual void SetDefaultParticleTexture(std::shared_ptr<Texture> /*texture*/) {}
 };
 
 class NullBackend final : public RenderBackend {

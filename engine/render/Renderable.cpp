@@ -1,5 +1,7 @@
 #include "engine/render/Renderable.h"
 
+#include "engine/reflect/Reflect.h"
+
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
@@ -25,3 +27,13 @@ void Renderable::OnEnable() { world().System<Renderer>().Register(*this); }
 void Renderable::OnDisable() { world().System<Renderer>().Unregister(*this); }
 
 }  // namespace engine
+
+BUSGAME_REFLECT(engine::Renderable) {
+  using engine::Renderable;
+  type.Base<engine::Behaviour>()
+      .Field("materials", &Renderable::materials)
+      .Field("castShadows", &Renderable::castShadows)
+      .Field("receiveShadows", &Renderable::receiveShadows)
+      .Field("isStatic", &Renderable::isStatic)
+      .Property("isVisible", &Renderable::isVisible);
+}

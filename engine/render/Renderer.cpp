@@ -51,6 +51,7 @@ void Renderer::AttachWindow(Window* window) {
     auto gl = std::make_unique<GlBackend>();
     if (gl->Initialise()) {
       backend_ = std::move(gl);
+      backend_->SetDefaultParticleTexture(particleTexture());
     } else {
       Log::Error("the OpenGL renderer could not start; drawing nothing");
       backend_ = std::make_unique<NullBackend>();

@@ -1,5 +1,7 @@
 #include "engine/render/TextMesh.h"
 
+#include "engine/reflect/Reflect.h"
+
 #include <algorithm>
 
 #include "engine/core/World.h"
@@ -121,3 +123,27 @@ void TextMesh::Rebuild() const {
 }
 
 }  // namespace engine
+
+BUSGAME_REFLECT_ENUM(engine::TextAnchor) {
+  using engine::TextAnchor;
+  e.Value(TextAnchor::UpperLeft, "UpperLeft").Value(TextAnchor::UpperCenter, "UpperCenter")
+      .Value(TextAnchor::UpperRight, "UpperRight").Value(TextAnchor::MiddleLeft, "MiddleLeft")
+      .Value(TextAnchor::MiddleCenter, "MiddleCenter").Value(TextAnchor::MiddleRight, "MiddleRight")
+      .Value(TextAnchor::LowerLeft, "LowerLeft").Value(TextAnchor::LowerCenter, "LowerCenter")
+      .Value(TextAnchor::LowerRight, "LowerRight");
+}
+BUSGAME_REFLECT_ENUM(engine::TextAlignment) {
+  e.Value(engine::TextAlignment::Left, "Left").Value(engine::TextAlignment::Center, "Center")
+      .Value(engine::TextAlignment::Right, "Right");
+}
+BUSGAME_REFLECT(engine::TextMesh) {
+  using engine::TextMesh;
+  type.Base<engine::Renderable>()
+      .Field("text", &TextMesh::text)
+      .Field("fontSize", &TextMesh::fontSize)
+      .Field("characterSize", &TextMesh::characterSize)
+      .Field("lineSpacing", &TextMesh::lineSpacing)
+      .Field("anchor", &TextMesh::anchor)
+      .Field("alignment", &TextMesh::alignment)
+      .Field("color", &TextMesh::color);
+}

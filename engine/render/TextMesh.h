@@ -6,14 +6,10 @@
 #include <string>
 
 #include "engine/render/Renderable.h"
+#include "engine/render/TextAnchor.h"
 
 namespace engine {
 
-enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight
-};
 enum class TextAlignment { Left, Center, Right };
 
 class TextMesh : public Renderable {

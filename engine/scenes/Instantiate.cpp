@@ -17,25 +17,30 @@ struct Pose {
   Quaternion rotation;
 };
 
-SceneObject* Build(World& world, const nlohmann::json& tree, const std::string& file, const CloneTables* tables,
-                   const std::optional<Pose>& pose, Transform* parent) {
+SceneObject* Build(World& world, const nlohmann::json& tree, const std::string& file,
+                   const CloneTables* tables, const std::optional<Pose>& pose, Transform* parent) {
   World::ActivationBatch batch(world);
   ObjectTreeReader reader(world, world.System<AssetDatabase>());
   reader.SetCloneTables(tables);
   try {
-    SceneObject& clone = reader.AddObject(tree, reader.BeginFile(file), parent, parent ? nullptr : &world.activeScene());
+    SceneObject& clone =
+        reader.AddObject(tree, reader.BeginFile(file), parent, parent ? nullptr : &world.activeScene());
     reader.ReadFields();
     clone.set_name(clone.name() + "(Clone)");
     if (pose) clone.transform().SetPositionAndRotation(pose->position, pose->rotation);
     return &clone;
-  } catch (const SceneError& e) {
+  } catch (const std::exception& e) {
     reader.RollBack();
-    Log::Error("Instantiate: {}", e.what());
+    if (dynamic_cast<const SceneError*>(&e))
+      Log::Error("Instantiate: {}", e.what());
+    else
+      Log::Error("Instantiate: {}: {}", file, e.what());
     return nullptr;
   }
 }
 
-SceneObject* CloneLive(World& world, const SceneObject& original, const std::optional<Pose>& pose, Transform* parent) {
+SceneObject* CloneLive(World& world, const SceneObject& original, const std::optional<Pose>& pose,
+                       Transform* parent) {
   ObjectTreeWriter writer(ObjectTreeWriter::Mode::Clone, nullptr);
   const nlohmann::json tree = writer.WriteObject(original);
   return Build(world, tree, "a copy of '" + original.Path() + "'", &writer.tables(), pose, parent);
@@ -44,11 +49,12 @@ SceneObject* CloneLive(World& world, const SceneObject& original, const std::opt
 }  // namespace
 
 SceneObject* Instantiate(World& world, const Template& original, Transform* parent) {
-  return Build(world, original.root, original.file.empty() ? original.name : original.file, nullptr, std::nullopt, parent);
+  return Build(world, original.root, original.file.empty() ? original.name : original.file, nullptr,
+               std::nullopt, parent);
 }
 
-SceneObject* Instantiate(World& world, const Template& original, const Vector3& position, const Quaternion& rotation,
-                         Transform* parent) {
+SceneObject* Instantiate(World& world, const Template& original, const Vector3& position,
+                         const Quaternion& rotation, Transform* parent) {
   return Build(world, original.root, original.file.empty() ? original.name : original.file, nullptr,
                Pose{position, rotation}, parent);
 }
@@ -66,8 +72,8 @@ SceneObject* Instantiate(World& world, const SceneObject& original, Transform* p
   return CloneLive(world, original, std::nullopt, parent);
 }
 
-SceneObject* Instantiate(World& world, const SceneObject& original, const Vector3& position, const Quaternion& rotation,
-                         Transform* parent) {
+SceneObject* Instantiate(World& world, const SceneObject& original, const Vector3& position,
+                         const Quaternion& rotation, Transform* parent) {
   return CloneLive(world, original, Pose{position, rotation}, parent);
 }
 

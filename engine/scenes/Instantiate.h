@@ -20,8 +20,8 @@ struct Template;
 
 // Null (with one logged error) when the template cannot be built.
 SceneObject* Instantiate(World& world, const Template& original, Transform* parent = nullptr);
-SceneObject* Instantiate(World& world, const Template& original, const Vector3& position, const Quaternion& rotation,
-                         Transform* parent = nullptr);
+SceneObject* Instantiate(World& world, const Template& original, const Vector3& position,
+                         const Quaternion& rotation, Transform* parent = nullptr);
 SceneObject* Instantiate(World& world, const std::shared_ptr<Template>& original, const Vector3& position,
                          const Quaternion& rotation, Transform* parent = nullptr);
 SceneObject* Instantiate(World& world, const SceneObject& original, Transform* parent = nullptr);

@@ -1,5 +1,7 @@
 #include "engine/scenes/ObjectTreeReader.h"
 
+#include <algorithm>
+
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Template.h"
 #include "engine/core/World.h"
@@ -20,7 +22,16 @@ std::optional<Vector3> ReadVector3(const nlohmann::json& j) {
   return Vector3{j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
 }
 
-std::string ChildPath(const std::string& parent, const std::string& name) { return parent + "/" + name; }
+// "Body/Wheel:Kestrel::Wheel" splits at the first single colon; the "::" of a namespace never does.
+std::size_t OverrideColon(const std::string& key) {
+  for (std::size_t at = key.find(':'); at != std::string::npos; at = key.find(':', at + 2))
+    if (at + 1 >= key.size() || key[at + 1] != ':') return at;
+  return std::string::npos;
+}
+
+std::string ChildPath(const std::string& parent, const std::string& name) {
+  return parent + "/" + name;
+}
 
 }  // namespace
 
@@ -36,7 +47,8 @@ void ObjectTreeReader::Fail(const Name& where, const std::string& message) const
   throw SceneError(where.scope->file + ": object '" + where.path + "': " + message);
 }
 
-SceneObject& ObjectTreeReader::AddObject(const nlohmann::json& json, int file, Transform* parent, Scene* scene) {
+SceneObject& ObjectTreeReader::AddObject(const nlohmann::json& json, int file, Transform* parent,
+                                         Scene* scene) {
   Scope& scope = scopes_.at(static_cast<std::size_t>(file));
   topParent_ = parent;
   return Build(json, {Name{&scope, "/" + NameIn(json)}}, parent, scene, 0);
@@ -46,7 +58,7 @@ std::string ObjectTreeReader::NameIn(const nlohmann::json& json) {
   if (!json.is_object()) return "?";
   if (json.contains("name") && json["name"].is_string()) return json["name"].get<std::string>();
   if (json.contains("template") && json["template"].is_string())
-    if (auto placed = assets_.LoadTemplate(json["template"].get<std::string>()))
+    if (auto placed = assets_.TryLoad<Template>(json["template"].get<std::string>()))
       return NameIn(placed->root);
   return "?";
 }
@@ -57,11 +69,14 @@ SceneObject& ObjectTreeReader::Build(const nlohmann::json& json, std::vector<Nam
   if (!json.is_object()) Fail(where, "an object must be a JSON object");
   if (json.contains("template")) return Place(json, std::move(names), parent, scene, depth);
 
-  static const char* const kKeys[] = {"name", "tag", "layer", "active", "transform", "components", "children", "comment"};
+  static const char* const kKeys[] = {"name",      "tag",        "layer",    "active",
+                                      "transform", "components", "children", "comment"};
   for (auto it = json.begin(); it != json.end(); ++it)
-    if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return it.key() == k; }) == std::end(kKeys))
+    if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return it.key() == k; }) ==
+        std::end(kKeys))
       Fail(where, "unknown key '" + it.key() + "'");
-  if (!json.contains("name") || !json["name"].is_string()) Fail(where, "every object needs a \"name\" string");
+  if (!json.contains("name") || !json["name"].is_string())
+    Fail(where, "every object needs a \"name\" string");
 
   SceneObject& object = parent ? world_.CreateObject(json["name"].get<std::string>(), parent)
                                : world_.CreateObject(json["name"].get<std::string>(), *scene);
@@ -90,14 +105,17 @@ SceneObject& ObjectTreeReader::Build(const nlohmann::json& json, std::vector<Nam
 SceneObject& ObjectTreeReader::Place(const nlohmann::json& json, std::vector<Name> names, Transform* parent,
                                      Scene* scene, int depth) {
   const Name where = names.front();
-  if (depth >= kMaxTemplateDepth) Fail(where, "templates placed inside each other too deeply (a template places itself?)");
-  static const char* const kKeys[] = {"template", "name", "tag", "layer", "active", "transform", "overrides", "comment"};
+  if (depth >= kMaxTemplateDepth)
+    Fail(where, "templates placed inside each other too deeply (a template places itself?)");
+  static const char* const kKeys[] = {"template", "name",      "tag",       "layer",
+                                      "active",   "transform", "overrides", "comment"};
   for (auto it = json.begin(); it != json.end(); ++it)
-    if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return it.key() == k; }) == std::end(kKeys))
+    if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return it.key() == k; }) ==
+        std::end(kKeys))
       Fail(where, "unknown key '" + it.key() + "' in a template placement");
   if (!json["template"].is_string()) Fail(where, "\"template\" must name a template (\"templates/Station\")");
   const std::string templateName = json["template"].get<std::string>();
-  auto placed = assets_.LoadTemplate(templateName);
+  auto placed = assets_.TryLoad<Template>(templateName);
   if (!placed) Fail(where, "the template '" + templateName + "' does not exist or cannot be read");
   templates_.push_back(placed);
 
@@ -124,26 +142,30 @@ SceneObject& ObjectTreeReader::Place(const nlohmann::json& json, std::vector<Nam
 
   if (json.contains("overrides")) {
     const auto& overrides = json["overrides"];
-    if (!overrides.is_object()) Fail(where, "\"overrides\" must be an object of \"[Child/Path:]Type\": {fields}");
+    if (!overrides.is_object())
+      Fail(where, "\"overrides\" must be an object of \"[Child/Path:]Type\": {fields}");
     for (auto it = overrides.begin(); it != overrides.end(); ++it) {
       const std::string& key = it.key();
-      const auto colon = key.rfind(':');
+      const auto colon = OverrideColon(key);
       const std::string childPath = colon == std::string::npos ? "" : key.substr(0, colon);
       const std::string typeName = colon == std::string::npos ? key : key.substr(colon + 1);
       SceneObject* target = childPath.empty() ? &object : object.Find(childPath);
       const Name at{where.scope, childPath.empty() ? where.path : ChildPath(where.path, childPath)};
-      if (!target) Fail(at, "the override names no object '" + childPath + "' in template '" + templateName + "'");
+      if (!target)
+        Fail(at, "the override names no object '" + childPath + "' in template '" + templateName + "'");
       const TypeInfo* type = TypeRegistry::Instance().FindByName(typeName);
       Component* component = type ? FindComponentByTypeName(*target, typeName) : nullptr;
       if (type == TypeRegistry::Instance().Find<SceneObject>() || !component)
         Fail(at, "the override names no component '" + typeName + "' on it");
-      pending_.push_back(Pending{component, TypeRegistry::Instance().TypeOf(*component), &it.value(), where.scope, at.path});
+      pending_.push_back(
+          Pending{component, TypeRegistry::Instance().TypeOf(*component), &it.value(), where.scope, at.path});
     }
   }
   return object;
 }
 
-void ObjectTreeReader::ApplyObjectSettings(SceneObject& object, const nlohmann::json& json, const Name& where) {
+void ObjectTreeReader::ApplyObjectSettings(SceneObject& object, const nlohmann::json& json,
+                                           const Name& where) {
   if (json.contains("tag")) {
     if (!json["tag"].is_string()) Fail(where, "\"tag\" must be a string");
     object.set_tag(json["tag"].get<std::string>());
@@ -151,8 +173,10 @@ void ObjectTreeReader::ApplyObjectSettings(SceneObject& object, const nlohmann::
   if (json.contains("layer")) {
     const auto& layer = json["layer"];
     int index = -1;
-    if (layer.is_number_integer()) index = layer.get<int>();
-    else if (layer.is_string()) index = world_.layers().NameToLayer(layer.get<std::string>());
+    if (layer.is_number_integer())
+      index = layer.get<int>();
+    else if (layer.is_string())
+      index = world_.layers().NameToLayer(layer.get<std::string>());
     if (!Layers::ValidLayer(index)) Fail(where, "unknown layer " + layer.dump());
     object.set_layer(index);
   }
@@ -169,7 +193,9 @@ void ObjectTreeReader::ApplyTransform(SceneObject& object, const nlohmann::json&
     const std::string& key = it.key();
     if (key == "localRotation") {  // exact quaternion [x, y, z, w], written by in-memory clones
       const auto& q = it.value();
-      if (!q.is_array() || q.size() != 4) Fail(where, "transform \"localRotation\" must be [x, y, z, w]");
+      if (!q.is_array() || q.size() != 4 ||
+          !std::all_of(q.begin(), q.end(), [](const auto& c) { return c.is_number(); }))
+        Fail(where, "transform \"localRotation\" must be [x, y, z, w]");
       Quaternion r;
       r.x = q[0].get<float>();
       r.y = q[1].get<float>();
@@ -180,10 +206,14 @@ void ObjectTreeReader::ApplyTransform(SceneObject& object, const nlohmann::json&
     }
     auto v = ReadVector3(it.value());
     if (!v) Fail(where, "transform \"" + key + "\" must be [x, y, z], found " + it.value().dump());
-    if (key == "position") t.set_localPosition(*v);
-    else if (key == "rotation") t.set_localEulerAngles(*v);
-    else if (key == "scale") t.set_localScale(*v);
-    else Fail(where, "unknown transform key '" + key + "' (position, rotation, scale)");
+    if (key == "position")
+      t.set_localPosition(*v);
+    else if (key == "rotation")
+      t.set_localEulerAngles(*v);
+    else if (key == "scale")
+      t.set_localScale(*v);
+    else
+      Fail(where, "unknown transform key '" + key + "' (position, rotation, scale)");
   }
 }
 
@@ -194,9 +224,11 @@ void ObjectTreeReader::AddComponents(SceneObject& object, const nlohmann::json& 
       Fail(where, "every component needs a \"type\" string");
     const std::string typeName = entry["type"].get<std::string>();
     const TypeInfo* type = TypeRegistry::Instance().FindByName(typeName);
-    if (!type || type->kind() != TypeInfo::Kind::Component) Fail(where, "unknown component type '" + typeName + "'");
+    if (!type || type->kind() != TypeInfo::Kind::Component)
+      Fail(where, "unknown component type '" + typeName + "'");
     if (!type->canCreate())
-      Fail(where, "component type '" + typeName + "' cannot be added from a file (the transform is set by \"transform\")");
+      Fail(where, "component type '" + typeName +
+                      "' cannot be added from a file (the transform is set by \"transform\")");
     Component& component = type->Create(object);
     pending_.push_back(Pending{&component, type, &entry, where.scope, where.path});
   }
@@ -285,7 +317,7 @@ std::shared_ptr<void> ObjectTreeReader::LoadAsset(std::type_index type, const nl
   }
   const auto& name = reference.contains("asset") ? reference["asset"] : reference["template"];
   if (!name.is_string()) return nullptr;
-  return assets_.Load(type, name.get<std::string>());
+  return assets_.TryLoad(type, name.get<std::string>());
 }
 
 }  // namespace engine

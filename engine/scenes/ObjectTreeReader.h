@@ -55,7 +55,7 @@ class ObjectTreeReader final : public JsonReader {
   struct Scope {
     std::string file;
     std::unordered_map<std::string, SceneObject*> byPath;  // "/Root/Child"
-    std::vector<SceneObject*> nodes;                         // pre-order, for {"node": k}
+    std::vector<SceneObject*> nodes;                       // pre-order, for {"node": k}
   };
   struct Name {
     Scope* scope;
@@ -69,8 +69,10 @@ class ObjectTreeReader final : public JsonReader {
     std::string path;  // the object, in its file
   };
 
-  SceneObject& Build(const nlohmann::json& json, std::vector<Name> names, Transform* parent, Scene* scene, int depth);
-  SceneObject& Place(const nlohmann::json& json, std::vector<Name> names, Transform* parent, Scene* scene, int depth);
+  SceneObject& Build(const nlohmann::json& json, std::vector<Name> names, Transform* parent, Scene* scene,
+                     int depth);
+  SceneObject& Place(const nlohmann::json& json, std::vector<Name> names, Transform* parent, Scene* scene,
+                     int depth);
   void ApplyObjectSettings(SceneObject& object, const nlohmann::json& json, const Name& where);
   void ApplyTransform(SceneObject& object, const nlohmann::json& json, const Name& where);
   void AddComponents(SceneObject& object, const nlohmann::json& list, const Name& where);
@@ -83,7 +85,7 @@ class ObjectTreeReader final : public JsonReader {
   AssetDatabase& assets_;
   std::deque<Scope> scopes_;
   std::vector<Pending> pending_;
-  std::vector<SceneObject*> roots_;  // top-level objects made, for roll-back
+  std::vector<SceneObject*> roots_;                   // top-level objects made, for roll-back
   std::vector<std::shared_ptr<Template>> templates_;  // their JSON is read in pass 2
   Scope* current_ = nullptr;
   Transform* topParent_ = nullptr;  // objects made directly under it are the reader's roots

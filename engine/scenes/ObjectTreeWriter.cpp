@@ -1,5 +1,7 @@
 #include "engine/scenes/ObjectTreeWriter.h"
 
+#include <cmath>
+
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Log.h"
@@ -15,6 +17,18 @@ namespace {
 
 nlohmann::json Vector(const Vector3& v) {
   return {detail::FloatToJson(v.x), detail::FloatToJson(v.y), detail::FloatToJson(v.z)};
+}
+
+// Euler angles come back from the rotation with float noise (90 reads 90.00001); a saved file
+// shows the angles a designer typed, so they are kept to a ten-thousandth of a degree.
+float TidyAngle(float degrees) {
+  float tidy = std::round(degrees * 1.0e4f) / 1.0e4f;
+  if (tidy >= 360.0f) tidy -= 360.0f;
+  return tidy == 0.0f ? 0.0f : tidy;  // no "-0"
+}
+
+nlohmann::json Angles(const Vector3& v) {
+  return Vector(Vector3{TidyAngle(v.x), TidyAngle(v.y), TidyAngle(v.z)});
 }
 
 }  // namespace
@@ -50,7 +64,7 @@ nlohmann::json ObjectTreeWriter::Write(const SceneObject& object) {
     const Quaternion& q = t.localRotation();
     transform["localRotation"] = {q.x, q.y, q.z, q.w};
   } else {
-    transform["rotation"] = Vector(t.localEulerAngles());
+    transform["rotation"] = Angles(t.localEulerAngles());
   }
   transform["scale"] = Vector(t.localScale());
   out["transform"] = std::move(transform);
@@ -60,7 +74,8 @@ nlohmann::json ObjectTreeWriter::Write(const SceneObject& object) {
     if (dynamic_cast<const Transform*>(component.get())) continue;
     const TypeInfo* type = TypeRegistry::Instance().TypeOf(*component);
     if (!type || type->type() != std::type_index(typeid(*component))) {
-      Log::Warning("{}: the type is not registered, so copies and saved scenes leave it out", component->Describe());
+      Log::Warning("{}: the type is not registered, so copies and saved scenes leave it out",
+                   component->Describe());
       continue;
     }
     components.push_back(ComponentToJson(*component, *this));
@@ -77,7 +92,8 @@ nlohmann::json ObjectTreeWriter::Write(const SceneObject& object) {
 
 nlohmann::json ObjectTreeWriter::Reference(const Object& target) {
   const auto* component = dynamic_cast<const Component*>(&target);
-  const SceneObject* object = component ? &component->gameObject() : dynamic_cast<const SceneObject*>(&target);
+  const SceneObject* object =
+      component ? &component->gameObject() : dynamic_cast<const SceneObject*>(&target);
   if (!object) return nullptr;
   auto inside = nodes_.find(object);
   if (inside == nodes_.end() && mode_ == Mode::Clone) {

@@ -20,7 +20,9 @@ bool StringList(const nlohmann::json& j, std::vector<std::string>& out) {
 
 }  // namespace
 
-ProjectSettings::ProjectSettings(World& world) : world_(world) { Reload(); }
+ProjectSettings::ProjectSettings(World& world) : world_(world) {
+  Reload();
+}
 
 bool ProjectSettings::Reload() {
   auto& assets = world_.System<AssetDatabase>();
@@ -48,7 +50,8 @@ bool ProjectSettings::Apply(const nlohmann::json& project, std::string_view file
 
   if (project.contains("buildList") && !StringList(project["buildList"], buildList))
     return fail("\"buildList\" must be a list of scene names");
-  if (project.contains("tags") && !StringList(project["tags"], tags)) return fail("\"tags\" must be a list of names");
+  if (project.contains("tags") && !StringList(project["tags"], tags))
+    return fail("\"tags\" must be a list of names");
   if (project.contains("layers")) {
     const auto& j = project["layers"];
     if (!j.is_object()) return fail("\"layers\" must map layer numbers to names: {\"0\": \"Default\"}");
@@ -97,7 +100,8 @@ bool ProjectSettings::Apply(const nlohmann::json& project, std::string_view file
       return fail("the default quality level is out of range");
   }
   if (project.contains("input") && !project["input"].is_object()) return fail("\"input\" must be an object");
-  if (project.contains("settings") && !project["settings"].is_object()) return fail("\"settings\" must be an object");
+  if (project.contains("settings") && !project["settings"].is_object())
+    return fail("\"settings\" must be an object");
 
   buildList_ = std::move(buildList);
   for (auto& tag : tags)

@@ -48,10 +48,14 @@ Scene* BuildScene(World& world, std::string_view name, const nlohmann::json& jso
     const int scope = reader.BeginFile(file);
     for (const auto& object : json["objects"]) reader.AddObject(object, scope, nullptr, &scene);
     reader.ReadFields();
-  } catch (const SceneError& e) {
+  } catch (const std::exception& e) {
+    // A SceneError already names the file; anything else (a setter that threw) gets it here.
     reader.RollBack();
     world.UnloadScene(scene);
-    Log::Error("{}", e.what());
+    if (dynamic_cast<const SceneError*>(&e))
+      Log::Error("{}", e.what());
+    else
+      Log::Error("{}: {}", file, e.what());
     return nullptr;
   }
   return &scene;

@@ -18,7 +18,8 @@ std::optional<nlohmann::json> ReadSceneFile(World& world, std::string_view name)
 // one error naming the file, object and field is logged, nothing of it stays, and null is
 // returned. Creation hooks run when the outermost activation batch closes; `replacing` is the
 // scene about to be unloaded, which references may not reach.
-Scene* BuildScene(World& world, std::string_view name, const nlohmann::json& file, const Scene* replacing = nullptr);
+Scene* BuildScene(World& world, std::string_view name, const nlohmann::json& file,
+                  const Scene* replacing = nullptr);
 
 // Writes a scene as a scene file's JSON (references by path, assets by name).
 nlohmann::json SaveScene(World& world, const Scene& scene);

@@ -13,10 +13,18 @@ constexpr int kAsyncStages = 3;
 
 SceneManager::SceneManager(World& world) : world_(world) {}
 
-int SceneManager::sceneCountInBuildSettings() const { return static_cast<int>(buildList().size()); }
-const std::vector<std::string>& SceneManager::buildList() const { return world_.System<ProjectSettings>().buildList(); }
-const std::string& SceneManager::activeSceneName() const { return world_.activeScene().name(); }
-int SceneManager::activeSceneBuildIndex() const { return world_.activeScene().buildIndex; }
+int SceneManager::sceneCountInBuildSettings() const {
+  return static_cast<int>(buildList().size());
+}
+const std::vector<std::string>& SceneManager::buildList() const {
+  return world_.System<ProjectSettings>().buildList();
+}
+const std::string& SceneManager::activeSceneName() const {
+  return world_.activeScene().name();
+}
+int SceneManager::activeSceneBuildIndex() const {
+  return world_.activeScene().buildIndex;
+}
 
 bool SceneManager::Known(std::string_view name, const char* what) const {
   if (world_.System<ProjectSettings>().BuildIndexOf(name) >= 0) return true;
@@ -32,7 +40,8 @@ void SceneManager::LoadScene(std::string_view name) {
 void SceneManager::LoadScene(int buildIndex) {
   const auto& list = buildList();
   if (buildIndex < 0 || buildIndex >= static_cast<int>(list.size())) {
-    Log::Error("LoadScene: build index {} is out of range (the build list has {} scenes)", buildIndex, list.size());
+    Log::Error("LoadScene: build index {} is out of range (the build list has {} scenes)", buildIndex,
+               list.size());
     return;
   }
   LoadScene(list[static_cast<std::size_t>(buildIndex)]);
@@ -42,7 +51,9 @@ void SceneManager::LoadSceneByPath(std::string_view name) {
   world_.AtEndOfFrame([this, scene = std::string(name)] { Switch(scene, nullptr); });
 }
 
-bool SceneManager::LoadSceneNow(std::string_view name) { return Switch(std::string(name), nullptr); }
+bool SceneManager::LoadSceneNow(std::string_view name) {
+  return Switch(std::string(name), nullptr);
+}
 
 std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(std::string_view name) {
   auto operation = std::make_shared<SceneLoadOperation>();

@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -23,6 +24,8 @@ Vector2 Canvas::screenSize() const {
 float Canvas::scaleFactor() const {
   return ScaleFactorFor(screenSize(), referenceResolution, matchWidthOrHeight, scaleWithScreenSize);
 }
+
+void Canvas::OnEnable() { world().System<UiSystem>(); }
 
 Rect Canvas::screenRect() const {
   const Vector2 size = screenSize();

@@ -23,6 +23,9 @@ class Canvas : public Behaviour {
   // The whole screen, in pixels (origin bottom left).
   Rect screenRect() const;
   Vector2 screenSize() const;
+
+  // A canvas brings up the UI pass, so a scene with UI needs no other setup.
+  void OnEnable() override;
 };
 
 }  // namespace engine

@@ -44,10 +44,11 @@ BUSGAME_REFLECT_ENUM(engine::FillMethod) {
 BUSGAME_REFLECT(engine::Image) {
   type.Base<engine::Graphic>()
       .Field("sprite", &engine::Image::sprite)
-      .Field("type", &engine::Image::type)
+      .Field("imageType", &engine::Image::type)  // "type" names the component in scene files
       .Field("fillMethod", &engine::Image::fillMethod)
       .Field("fillOrigin", &engine::Image::fillOrigin)
       .Field("fillClockwise", &engine::Image::fillClockwise)
       .Field("preserveAspect", &engine::Image::preserveAspect)
-      .Property("fillAmount", &engine::Image::fillAmount, &engine::Image::set_fillAmount);
+      .Property("fillAmount", &engine::Image::fillAmount, &engine::Image::set_fillAmount)
+      .Operation("SetFillAmount", &engine::Image::set_fillAmount);
 }

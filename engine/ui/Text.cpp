@@ -36,14 +36,6 @@ void Text::Paint(UiPainter& painter, const Rect& box, float alpha) const {
 BUSGAME_REFLECT_ENUM(engine::FontStyle) {
   e.Value(engine::FontStyle::Normal, "Normal").Value(engine::FontStyle::Bold, "Bold");
 }
-BUSGAME_REFLECT_ENUM(engine::TextAnchor) {
-  using engine::TextAnchor;
-  e.Value(TextAnchor::UpperLeft, "UpperLeft").Value(TextAnchor::UpperCenter, "UpperCenter")
-      .Value(TextAnchor::UpperRight, "UpperRight").Value(TextAnchor::MiddleLeft, "MiddleLeft")
-      .Value(TextAnchor::MiddleCenter, "MiddleCenter").Value(TextAnchor::MiddleRight, "MiddleRight")
-      .Value(TextAnchor::LowerLeft, "LowerLeft").Value(TextAnchor::LowerCenter, "LowerCenter")
-      .Value(TextAnchor::LowerRight, "LowerRight");
-}
 BUSGAME_REFLECT_ENUM(engine::TextEffect) {
   e.Value(engine::TextEffect::None, "None").Value(engine::TextEffect::Shadow, "Shadow")
       .Value(engine::TextEffect::Outline, "Outline");
@@ -62,5 +54,6 @@ BUSGAME_REFLECT(engine::Text) {
       .Field("effectDistance", &Text::effectDistance)
       .Field("bestFit", &Text::bestFit)
       .Field("minSize", &Text::minSize)
-      .Field("maxSize", &Text::maxSize);
+      .Field("maxSize", &Text::maxSize)
+      .Operation("SetText", &Text::SetText);
 }

@@ -6,16 +6,12 @@
 #include <string>
 
 #include "engine/math/Vector2.h"
+#include "engine/render/TextAnchor.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
 
 enum class FontStyle { Normal, Bold };
-enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight
-};
 enum class TextEffect { None, Shadow, Outline };
 
 class Text : public Graphic {
@@ -32,6 +28,9 @@ class Text : public Graphic {
   bool bestFit = false;
   int minSize = 10;
   int maxSize = 64;
+
+  // For UI bindings: a button or slider can set a label.
+  void SetText(const std::string& value) { text = value; }
 
   void Paint(UiPainter& painter, const Rect& box, float alpha) const override;
 };

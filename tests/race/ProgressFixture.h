@@ -127,7 +127,9 @@ class ProgressFixture : public ::testing::Test {
     }
   }
 
-  void Drive(Racer& racer, float metres, float speed = 20.0f) { DriveTo(racer, racer.routeDistance + metres, speed); }
+  void Drive(Racer& racer, float metres, float speed = 20.0f) {
+    DriveTo(racer, racer.routeDistance + metres, speed);
+  }
 
   // Just past the line at the end of lap `lap` (1-based) for a racer starting behind the line.
   static float EndOfLap(int lap) { return lap * kLap + 1.0f; }

@@ -1,6 +1,9 @@
 #pragma once
 // A small race track built in code: a closed 100 m square route, a row of grid slots on the first
-// straight, the race singletons, and player / opponent templates. Shared by the race tests.
+// straight, the race singletons, and player / opponent templates. Resources (the names file, the
+// player vehicles) come from the test track's assets root. Shared by the race tests.
+#include <nlohmann/json.hpp>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -8,20 +11,20 @@
 
 #include "audio/SoundManager.h"
 #include "camera/CameraManager.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/Template.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/vehicle/CarController.h"
 #include "hud/RaceUI.h"
-#include "race/ObjectTemplate.h"
 #include "race/ProgressTracker.h"
 #include "race/RaceManager.h"
 #include "race/RankManager.h"
-#include "race/ResourceFolder.h"
 #include "race/Statistics.h"
 #include "race/WaypointCircuit.h"
 #include "replay/ReplayManager.h"
-#include "vehicles/Car_Controller.h"
+#include "vehicles/InputManager.h"
 #include "vehicles/OpponentControl.h"
 #include "vehicles/PlayerControl.h"
 
@@ -29,10 +32,17 @@ namespace racetest {
 
 inline constexpr int kIgnoreCollisionLayer = 8;
 
+// The test track's assets root: resources/RacerNames.txt, resources/PlayerVehicles/*.json.
+inline std::string TrackAssets() {
+  return std::string(BUSGAME_SOURCE_DIR) + "/tests/assets/race";
+}
+
 class RaceTrack {
  public:
   explicit RaceTrack(int spawnPointCount = 4, std::uint64_t seed = 1) {
     world.random().Seed(seed);
+    world.System<engine::AssetDatabase>().SetRoot(TrackAssets());
+    world.CreateObject("InputManager").AddComponent<Kestrel::InputManager>();
     world.layers().SetName(kIgnoreCollisionLayer, "IgnoreCollision");
     ui = &world.CreateObject("RaceUI").AddComponent<Kestrel::RaceUI>();
     ranks = &world.CreateObject("RankManager").AddComponent<Kestrel::RankManager>();
@@ -54,29 +64,24 @@ class RaceTrack {
     }
     spawnpointContainer = &spawns.transform();
 
-    playerTemplate = MakeTemplate("PlayerBus", "Player", [](engine::SceneObject& o) {
-      o.AddComponent<Kestrel::PlayerControl>();
-      o.AddComponent<engine::CarController>().canControl = false;
-    });
+    playerTemplate = MakeTemplate("PlayerBus", "Player",
+                                  {{{"type", "PlayerControl"}},
+                                   {{"type", "RigidBody"}, {"useGravity", false}, {"isKinematic", true}},
+                                   {{"type", "CarController"}, {"canControl", false}}});
     for (const char* name : {"Red", "Blue", "Green", "Yellow", "Black"})
-      opponentTemplates.push_back(MakeTemplate(name, "Untagged", [](engine::SceneObject& o) {
-        o.AddComponent<Kestrel::OpponentControl>();
-        o.AddComponent<Kestrel::Car_Controller>();
-      }));
+      opponentTemplates.push_back(MakeTemplate(name, "Untagged", {{{"type", "OpponentControl"}}}));
   }
 
-  // A racer template: statistics, a progress tracker, one child body part, plus `extra`.
+  // A racer template: statistics, a progress tracker, one child body part, plus `extra` components.
   static Kestrel::TemplateHandle MakeTemplate(const std::string& name, const std::string& tag,
-                                              std::function<void(engine::SceneObject&)> extra) {
-    auto source = std::make_shared<Kestrel::ObjectTemplate>();
-    source->name = name;
-    source->tag = tag;
-    source->build = [extra](engine::SceneObject& o) {
-      o.AddComponent<Kestrel::Statistics>();
-      o.AddComponent<Kestrel::ProgressTracker>();
-      o.world().CreateObject("Body", &o.transform());
-      if (extra) extra(o);
-    };
+                                              nlohmann::json extra = nlohmann::json::array()) {
+    nlohmann::json components = {{{"type", "Statistics"}}, {{"type", "ProgressTracker"}}};
+    for (auto& component : extra) components.push_back(component);
+    auto source = std::make_shared<engine::Template>();
+    source->name = "templates/" + name;
+    source->file = "templates/" + name + ".json";
+    source->root = {
+        {"name", name}, {"tag", tag}, {"components", components}, {"children", {{{"name", "Body"}}}}};
     return source;
   }
 
@@ -94,7 +99,11 @@ class RaceTrack {
     return *race;
   }
 
-  void AddNames(const std::string& text) { world.System<Kestrel::ResourceFolder>().AddText("RacerNames", text); }
+  // Runs with an assets root that holds no names file.
+  void WithoutNames() {
+    world.System<engine::AssetDatabase>().SetRoot(std::string(BUSGAME_SOURCE_DIR) +
+                                                  "/tests/assets/automation");
+  }
   engine::PrefStore& prefs() { return world.System<engine::Prefs>().store(); }
 
   // Steps whole frames of `dt` until `seconds` of unscaled time have passed.

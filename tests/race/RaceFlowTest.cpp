@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioListener.h"
+#include "engine/physics/RigidBody.h"
 #include "race/PlayerData.h"
 #include "tests/race/RaceFixture.h"
 
@@ -14,7 +16,8 @@ struct Shown {
 };
 
 // Every change of the countdown text, with the scaled time it appeared at.
-std::vector<Shown> WatchCountdown(RaceTrack& track, float seconds, const std::function<void(float)>& each = {}) {
+std::vector<Shown> WatchCountdown(RaceTrack& track, float seconds,
+                                  const std::function<void(float)>& each = {}) {
   std::vector<Shown> shown;
   std::string last;
   for (float t = 0; t < seconds; t += 0.01f) {
@@ -45,11 +48,6 @@ TEST(RaceCountdown, DefaultTimeline) {
   EXPECT_EQ(race._raceState, RaceManager::RaceState::Racing);
   EXPECT_EQ(track.cameras->active, Kestrel::CameraManager::ActiveCamera::Player);
   EXPECT_TRUE(track.sound->musicPlaying);
-  for (auto* racer : track.Racers()) {
-    if (auto* car = racer->GetComponent<Kestrel::Car_Controller>()) {
-      EXPECT_TRUE(car->controllable);
-    }
-  }
   EXPECT_TRUE(track.Player()->GetComponent<engine::CarController>()->canControl);
 }
 
@@ -70,6 +68,7 @@ TEST(RaceCountdown, PauseHoldsTheNumbers) {
   race.PauseRace();
   EXPECT_EQ(race._raceState, RaceManager::RaceState::Paused);
   EXPECT_EQ(track.world.time().timeScale(), 0.0f);
+  EXPECT_EQ(engine::AudioListener::volume(track.world), 0.0f);
   track.Run(10, 0.01f);
   EXPECT_EQ(track.ui->countdownText, "2");
   EXPECT_FALSE(race.raceStarted);
@@ -133,7 +132,8 @@ TEST_F(EliminationRace, LastPlaceGoesEveryIntervalAndTheSurvivingPlayerFinishes)
     }
   }
   ASSERT_EQ(knockouts.size(), 3u);
-  for (int i = 0; i < 3; ++i) EXPECT_NEAR(knockouts[static_cast<std::size_t>(i)], 30.0f * static_cast<float>(i + 1), 0.1f);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_NEAR(knockouts[static_cast<std::size_t>(i)], 30.0f * static_cast<float>(i + 1), 0.1f);
   EXPECT_NE(lastMessage.find(" eliminated."), std::string::npos) << lastMessage;
   EXPECT_TRUE(track.Player()->finishedRace);
   EXPECT_FALSE(track.Player()->knockedOut);
@@ -169,8 +169,9 @@ TEST(RaceKnockout, TitlesFollowTheRaceType) {
     const char* title;
     const char* reason;
   };
-  for (const Case& c : {Case{RaceManager::RaceType::LapKnockout, "KNOCKED OUT", "You were knocked out of the race."},
-                        Case{RaceManager::RaceType::Checkpoints, "TIMED OUT", "You ran out of time."}}) {
+  for (const Case& c :
+       {Case{RaceManager::RaceType::LapKnockout, "KNOCKED OUT", "You were knocked out of the race."},
+        Case{RaceManager::RaceType::Checkpoints, "TIMED OUT", "You ran out of time."}}) {
     RaceTrack track;
     RaceManager& race = track.MakeRace([&](RaceManager& r) { r._raceType = c.type; });
     track.world.Step(0.02f);
@@ -240,8 +241,15 @@ TEST(RaceRespawn, IgnoredBeforeTheStartThenPlacedAboveTheNode) {
   EXPECT_EQ(player.position(), before);
 
   track.RunUntil([&] { return race.raceStarted; }, 3);
+  auto& body = *player.GetComponent<engine::RigidBody>();
+  body.set_isKinematic(false);
+  body.set_velocity({0, -4, 12});
+  body.set_angularVelocity({1, 2, 3});
   race.ChangeLayer(player, "IgnoreCollision");
   race.RespawnRacer(player, node, 3);
+  EXPECT_EQ(body.velocity(), engine::Vector3::zero());
+  EXPECT_EQ(body.angularVelocity(), engine::Vector3::zero());
+  body.set_isKinematic(true);
   EXPECT_NEAR(player.position().y, 7.0f, 1e-4f);
   EXPECT_NEAR(engine::Vector3::Distance(player.forward(), node.forward()), 0.0f, 1e-4f);
   track.Run(2.9f);

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "engine/render/MeshRenderer.h"
 #include "race/DriftPointController.h"
 #include "race/TimeTrialConfig.h"
 #include "replay/GhostVehicle.h"
@@ -75,7 +76,8 @@ TEST(RaceSpawning, LapKnockoutTakesLapsFromTheRacerCountBeforeTheGridCut) {
 
 TEST(RaceSpawning, ShortTemplateListForcesRandomDuplicates) {
   RaceTrack track;
-  RaceManager& race = track.MakeRace([](RaceManager& r) { r._aiSpawnType = RaceManager::AISpawnType::Order; }, 2);
+  RaceManager& race =
+      track.MakeRace([](RaceManager& r) { r._aiSpawnType = RaceManager::AISpawnType::Order; }, 2);
   track.world.Step(0.02f);
   EXPECT_TRUE(race.allowDuplicateRacers);
   EXPECT_EQ(race._aiSpawnType, RaceManager::AISpawnType::Randomized);
@@ -93,15 +95,16 @@ TEST(RaceSpawning, OrderedOpponentsUseEachTemplateOnceInListOrder) {
   track.world.Step(0.02f);
   EXPECT_TRUE(race.opponentCars.empty());
   std::vector<std::string> bySlot(5);
-  for (auto* racer : track.Racers()) bySlot[static_cast<std::size_t>(track.SlotOf(racer->gameObject()))] = racer->gameObject().name();
+  for (auto* racer : track.Racers())
+    bySlot[static_cast<std::size_t>(track.SlotOf(racer->gameObject()))] = racer->gameObject().name();
   EXPECT_EQ(bySlot, (std::vector<std::string>{"", "PlayerBus", "Red", "Blue", "Green"}));
 }
 
 TEST(RaceSpawning, NamesRacersWithoutCloneSuffixAndUniqueAiNames) {
   RaceTrack track;
-  track.AddNames("Ada\nBo\nCy\n");
   track.MakeRace();
   track.world.Step(0.02f);
+  const std::set<std::string> fileNames{"Ada", "Bruno", "Chiara", "Dmitri", "Esme", "Farid"};
   std::set<std::string> aiNames;
   for (auto* racer : track.Racers()) {
     EXPECT_EQ(racer->gameObject().name().find("(Clone)"), std::string::npos) << racer->gameObject().name();
@@ -110,28 +113,32 @@ TEST(RaceSpawning, NamesRacersWithoutCloneSuffixAndUniqueAiNames) {
     else
       aiNames.insert(racer->racerDetails.racerName);
   }
-  EXPECT_EQ(aiNames, (std::set<std::string>{"Ada", "Bo", "Cy"}));
+  EXPECT_EQ(aiNames.size(), 3u) << "no two AI racers share a name";
+  for (const auto& name : aiNames) EXPECT_TRUE(fileNames.count(name)) << name;
 }
 
 TEST(RaceSpawning, AiRacersAreNamedBySlotWhenNamesRunOutOrAreMissing) {
-  RaceTrack track;
-  track.AddNames("Ada\n");
+  // Eight racers, six names in the file: one AI racer is left to be named by its grid slot.
+  RaceTrack track(8);
   RaceManager& race = track.MakeRace([](RaceManager& r) {
+    r.totalRacers = 8;
     r._playerSpawnPosition = RaceManager::PlayerSpawnPosition::Selected;
     r.playerStartRank = 1;
-    r._aiSpawnType = RaceManager::AISpawnType::Order;
   });
   track.world.Step(0.02f);
-  std::vector<std::string> bySlot(5);
+  std::vector<std::string> bySlot(9);
   for (auto* racer : track.Racers())
     bySlot[static_cast<std::size_t>(track.SlotOf(racer->gameObject()))] = racer->racerDetails.racerName;
-  std::multiset<std::string> names(bySlot.begin() + 2, bySlot.end());
-  EXPECT_EQ(names.count("Ada"), 1u);
-  EXPECT_EQ(names.size(), 3u);
-  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 3u) << "names must stay unique";
+  const std::set<std::string> names(bySlot.begin() + 2, bySlot.end());
+  EXPECT_EQ(names.size(), 7u) << "names must stay unique";
+  int bySlotName = 0;
+  for (int slot = 2; slot <= 8; ++slot)
+    bySlotName += bySlot[static_cast<std::size_t>(slot)] == "Racer " + std::to_string(slot);
+  EXPECT_EQ(bySlotName, 1);
   EXPECT_TRUE(race.opponentNamesList.empty());
 
   RaceTrack missing;
+  missing.WithoutNames();
   missing.MakeRace();
   missing.world.Step(0.02f);
   EXPECT_TRUE(missing.log.Contains("Names not found! Please add a .txt file named 'RacerNames'"));
@@ -143,7 +150,8 @@ TEST(RaceSpawning, GivesDifficultyToAiRacers) {
   track.world.Step(0.02f);
   for (auto* racer : track.Racers()) {
     if (racer->gameObject().CompareTag("Player")) continue;
-    EXPECT_EQ(racer->GetComponent<Kestrel::OpponentControl>()->difficulty, Kestrel::OpponentControl::AiDifficulty::Hard);
+    EXPECT_EQ(racer->GetComponent<Kestrel::OpponentControl>()->difficulty,
+              Kestrel::OpponentControl::AiDifficulty::Hard);
   }
 }
 
@@ -202,25 +210,68 @@ TEST(RaceSpawning, GhostCreatedTwiceLeavesOneGhost) {
   engine::SceneObject& player = track.Player()->gameObject();
   player.AddComponent<Kestrel::GhostVehicle>();
   race.CreateGhostVehicle(player);
+  engine::SceneObject* first = race.activeGhostCar.get();
   race.CreateGhostVehicle(player);
+  engine::SceneObject& ghost = *race.activeGhostCar;
+  // Frozen before it is handed to the ghost player.
+  EXPECT_TRUE(ghost.GetComponent<Kestrel::Statistics>()->finishedRace);
+  EXPECT_FALSE(ghost.GetComponent<Kestrel::PlayerControl>()->enabled());
+  EXPECT_FALSE(ghost.GetComponent<engine::CarController>()->canControl);
   track.world.Step(0.02f);
 
+  EXPECT_EQ(race.activeGhostCar.get(), &ghost);
+  EXPECT_NE(first, &ghost);
   int ghosts = 0;
-  for (auto* racer : track.Racers()) ghosts += racer->gameObject().name() == "Ghost";
+  for (const auto& root : track.world.activeScene().roots()) ghosts += root->name() == "Ghost";
   EXPECT_EQ(ghosts, 1);
-  engine::SceneObject& ghost = *race.activeGhostCar;
   EXPECT_EQ(ghost.tag(), "Untagged");
   EXPECT_EQ(ghost.layer(), 0) << "the ghost root keeps its layer; only its parts move";
   EXPECT_EQ(ghost.child(0).layer(), racetest::kIgnoreCollisionLayer);
-  EXPECT_TRUE(ghost.GetComponent<Kestrel::Statistics>()->finishedRace);
-  EXPECT_FALSE(ghost.GetComponent<Kestrel::PlayerControl>()->enabled());
-  EXPECT_TRUE(ghost.GetComponent<Kestrel::GhostVehicle>()->playing);
+  EXPECT_TRUE(ghost.GetComponent<Kestrel::GhostVehicle>()->play);
+  EXPECT_EQ(ghost.GetComponent<Kestrel::Statistics>(), nullptr) << "a ghost is no racer";
+  EXPECT_EQ(track.Racers().size(), 1u);
   EXPECT_EQ(track.world.FindWithTag("Player"), &player);
 }
 
+TEST(RaceSpawning, GhostMaterialsAreSeeThroughCopies) {
+  RaceTrack track;
+  RaceManager& race = track.MakeRace([](RaceManager& r) {
+    r.totalRacers = 1;
+    r.ghostAlpha = 0.25f;
+  });
+  track.world.Step(0.02f);
+  engine::SceneObject& player = track.Player()->gameObject();
+  player.AddComponent<Kestrel::GhostVehicle>();
+  auto paint = std::make_shared<engine::Material>("Standard", engine::Color(1, 0, 0, 1));
+  auto& body = player.child(0).AddComponent<engine::MeshRenderer>();
+  body.materials = {paint, paint};
+  race.CreateGhostVehicle(player);
+
+  auto* renderer = race.activeGhostCar->child(0).GetComponent<engine::MeshRenderer>();
+  ASSERT_NE(renderer, nullptr);
+  ASSERT_EQ(renderer->materials.size(), 2u);
+  for (const auto& material : renderer->materials) {
+    EXPECT_NE(material, paint) << "the racer keeps its own material";
+    EXPECT_EQ(material->shader, "Transparent/Diffuse");
+    EXPECT_FLOAT_EQ(material->color.a, 0.25f);
+    EXPECT_FLOAT_EQ(material->color.r, 1.0f);
+  }
+  EXPECT_FLOAT_EQ(paint->color.a, 1.0f);
+
+  auto glass = std::make_shared<engine::Material>("Unlit");
+  race.useGhostMaterial = true;
+  race.ghostMaterial = glass;
+  race.CreateGhostVehicle(player);
+  for (const auto& material : race.activeGhostCar->child(0).GetComponent<engine::MeshRenderer>()->materials)
+    EXPECT_EQ(material, glass);
+}
+
 TEST(RaceClock, FormatsMinutesSecondsAndHundredths) {
-  const std::pair<float, const char*> cases[] = {
-      {0.0f, "00:00:00"}, {59.999f, "00:59:99"}, {75.456f, "01:15:45"}, {6000.0f, "100:00:00"}, {-1.5f, "-00:01:50"}};
+  const std::pair<float, const char*> cases[] = {{0.0f, "00:00:00"},
+                                                 {59.999f, "00:59:99"},
+                                                 {75.456f, "01:15:45"},
+                                                 {6000.0f, "100:00:00"},
+                                                 {-1.5f, "-00:01:50"}};
   for (const auto& [seconds, text] : cases) EXPECT_EQ(RaceManager::FormatTime(seconds), text) << seconds;
 }
 

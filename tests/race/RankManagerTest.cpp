@@ -101,7 +101,8 @@ TEST_F(RankManagerTest, DriftRankIsAMedalFromThePoints) {
     float points;
     int medal;
   };
-  for (const Case& c : {Case{7500, 2}, Case{999, 4}, Case{10000, 1}, Case{5000, 2}, Case{1000, 3}, Case{0, 4}}) {
+  for (const Case& c :
+       {Case{7500, 2}, Case{999, 4}, Case{10000, 1}, Case{5000, 2}, Case{1000, 3}, Case{0, 4}}) {
     SCOPED_TRACE(c.points);
     drift.totalDriftPoints = c.points;
     ranks->SetCarRank();

@@ -9,7 +9,9 @@
 
 namespace busgame_test {
 
-std::string AutomationProbe::Summary() const { return label + ":" + std::to_string(count); }
+std::string AutomationProbe::Summary() const {
+  return label + ":" + std::to_string(count);
+}
 
 int AutomationProbe::Total() const {
   int total = 0;
@@ -17,7 +19,9 @@ int AutomationProbe::Total() const {
   return total;
 }
 
-void AutomationProbe::Explode() { throw std::runtime_error("the probe exploded on purpose"); }
+void AutomationProbe::Explode() {
+  throw std::runtime_error("the probe exploded on purpose");
+}
 
 void AutomationProbe::OnHostMessage(std::string message) {
   lastHostMessage_ = message;
@@ -34,11 +38,21 @@ engine::Routine AutomationProbe::Countdown(float seconds) {
   engine::Log::Info("probe countdown finished");
 }
 
-void AutomationProbe::RandomCount() { count = world().random().Range(0, 1000000); }
+void AutomationProbe::RandomCount() {
+  count = world().random().Range(0, 1000000);
+}
 
-void AutomationProbe::LogText(std::string text) { engine::Log::Info("{}", text); }
+void AutomationProbe::LogText(std::string text) {
+  engine::Log::Info("{}", text);
+}
 
-void AutomationProbe::Quit() { world().RequestQuit(); }
+void AutomationProbe::Quit() {
+  world().RequestQuit();
+}
+
+void AutomationProbe::OnCreate() {
+  if (surviveLoads && !gameObject().transform().parent()) world().DontDestroyOnLoad(gameObject());
+}
 
 void AutomationProbe::OnUpdate() {
   ++framesSeen_;
@@ -62,7 +76,8 @@ BUSGAME_REFLECT_ENUM(busgame_test::ProbeMode) {
 }
 
 BUSGAME_REFLECT_RECORD(busgame_test::ProbeRank) {
-  type.Field("name", &busgame_test::ProbeRank::name).Field("completion", &busgame_test::ProbeRank::completion);
+  type.Field("name", &busgame_test::ProbeRank::name)
+      .Field("completion", &busgame_test::ProbeRank::completion);
 }
 
 BUSGAME_REFLECT(busgame_test::AutomationProbe) {
@@ -80,6 +95,7 @@ BUSGAME_REFLECT(busgame_test::AutomationProbe) {
       .Field("best", &P::best)
       .Field("buddy", &P::buddy)
       .Field("partner", &P::partner)
+      .Field("surviveLoads", &P::surviveLoads)
       .Property("doubled", &P::doubled, &P::set_doubled)
       .Property("framesSeen", &P::framesSeen)
       .Property("spacePresses", &P::spacePresses)
@@ -90,6 +106,7 @@ BUSGAME_REFLECT(busgame_test::AutomationProbe) {
       .Operation("Increment", &P::Increment)
       .Operation("Add", &P::Add)
       .Operation("Scale", &P::Scale)
+      .Operation("SetSpeed", &P::SetSpeed)
       .Operation("Rename", &P::Rename)
       .Operation("Summary", &P::Summary)
       .Operation("Total", &P::Total)

@@ -35,6 +35,8 @@ class AutomationProbe : public engine::Behaviour {
   ProbeRank best;
   engine::Ref<engine::SceneObject> buddy;
   engine::Ref<AutomationProbe> partner;
+  // Moves the object into the survive-loads set when it is created.
+  bool surviveLoads = false;
 
   // A property pair, and read-only running state.
   int doubled() const { return count * 2; }
@@ -49,6 +51,7 @@ class AutomationProbe : public engine::Behaviour {
   void Increment() { ++count; }
   void Add(int amount) { count += amount; }
   void Scale(float factor) { speed *= factor; }
+  void SetSpeed(float value) { speed = value; }
   void Rename(std::string text) { label = std::move(text); }
   std::string Summary() const;
   int Total() const;
@@ -62,6 +65,7 @@ class AutomationProbe : public engine::Behaviour {
   void LogText(std::string text);
   void Quit();
 
+  void OnCreate() override;
   void OnUpdate() override;
 
  private:

@@ -154,6 +154,7 @@ void GlBackend::BeginFrame(int width, int height, const QualitySettings& quality
   screenHeight_ = std::max(height, 1);
   quality_ = quality;
   drawCalls_ = 0;
+  textures_.SetAnisotropy(quality.anisotropy);
   if (++frame_ % kSweepInterval == 0) {
     meshes_.Sweep();
     textures_.Sweep();
@@ -359,7 +360,9 @@ void GlBackend::SetViewUniforms(Surface& s) {
 
 void GlBackend::BindMaterialTextures(Surface& s, const Material& m) {
   glActiveTexture(GL_TEXTURE0);
-  GLuint main = m.mainTexture ? textures_.Texture(*m.mainTexture) : textures_.white();
+  GLuint main = m.mainTexture                                ? textures_.Texture(*m.mainTexture)
+                : s.variant.billboard && particleTexture_ ? textures_.Texture(*particleTexture_)
+                                                          : textures_.white();
   if (main == currentTargetTexture_) main = textures_.white();  // never sample what we draw into
   glBindTexture(GL_TEXTURE_2D, main);
   glUniform4f(s.mainST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,

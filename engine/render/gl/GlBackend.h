@@ -34,6 +34,7 @@ class GlBackend final : public RenderBackend {
   bool Screenshot(const std::string& path) override;
   bool ReadLastFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
   int drawCalls() const override { return drawCalls_; }
+  void SetDefaultParticleTexture(std::shared_ptr<Texture> texture) override { particleTexture_ = std::move(texture); }
 
  private:
   struct Surface {
@@ -82,6 +83,7 @@ class GlBackend final : public RenderBackend {
   int screenWidth_ = 0, screenHeight_ = 0;
   QualitySettings quality_;
   int drawCalls_ = 0;
+  std::shared_ptr<Texture> particleTexture_;
   std::uint64_t frame_ = 0;
   std::uint64_t viewSerial_ = 0;
 

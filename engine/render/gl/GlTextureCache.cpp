@@ -1,5 +1,7 @@
 #include "engine/render/gl/GlTextureCache.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/render/RenderTexture.h"
 
@@ -42,6 +44,25 @@ GlTexture& GlTextureCache::Entry(const engine::Texture& texture) {
   return gpu;
 }
 
+void GlTextureCache::SetAnisotropy(float amount) {
+  if (maxAnisotropy_ < 0.0f) {
+    maxAnisotropy_ = 0.0f;
+    if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+        epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))
+      glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy_);
+  }
+  const float clamped = std::clamp(amount, 1.0f, std::max(maxAnisotropy_, 1.0f));
+  if (clamped == anisotropy_ || maxAnisotropy_ <= 0.0f) return;
+  anisotropy_ = clamped;
+  for (auto& [texture, gpu] : textures_) {
+    if (!gpu.texture || gpu.fbo) continue;
+    auto owner = gpu.owner.lock();
+    if (!owner || !owner->mipmaps || owner->filter == TextureFilter::Point) continue;
+    glBindTexture(GL_TEXTURE_2D, gpu.texture);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy_);
+  }
+}
+
 GLuint GlTextureCache::Texture(const engine::Texture& texture) {
   if (texture.isRenderTexture()) return Target(texture).texture;
   GlTexture& gpu = Entry(texture);
@@ -62,6 +83,8 @@ void GlTextureCache::Upload(const engine::Texture& texture, GlTexture& gpu) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                   point ? GL_NEAREST : (texture.mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR));
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
+  if (texture.mipmaps && !point && maxAnisotropy_ > 0.0f)
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy_);
   const GLint wrap = texture.wrap == TextureWrap::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);

@@ -29,6 +29,8 @@ class GlTextureCache {
   // The framebuffer of a render texture, sized to it.
   GlTexture& Target(const engine::Texture& renderTexture);
   GLuint white();
+  // Anisotropic filtering of mipmapped textures, from now on and for those already uploaded.
+  void SetAnisotropy(float amount);
   void Sweep();
   // Forgets every GPU object without GL calls (the context that owned them is gone).
   void Abandon();
@@ -41,6 +43,8 @@ class GlTextureCache {
 
   std::unordered_map<const engine::Texture*, GlTexture> textures_;
   GLuint white_ = 0;
+  float anisotropy_ = 1.0f;
+  float maxAnisotropy_ = -1.0f;  // the driver's limit; 0 without the extension
 };
 
 }  // namespace engine::gl

@@ -38,7 +38,7 @@ class FakeHost : public AutomationHost {
   }
   World& world() override { return world_; }
   bool StepFrame() override {
-    world_.Step(1.0f / 60.0f);
+    world_.Step(frameDt);
     return !world_.quitRequested();
   }
   bool LoadScene(const std::string& name, std::string& error) override {
@@ -56,6 +56,7 @@ class FakeHost : public AutomationHost {
   }
 
   World world_;
+  float frameDt = 1.0f / 60.0f;
   AutomationProbe* probe = nullptr;
   AutomationProbe* other = nullptr;
   HostListener* listener = nullptr;
@@ -93,7 +94,9 @@ TEST_F(ScriptRunnerTest, GetPrintsEveryKindOfMember) {
                 "get /Race/Hidden:SceneObject.active\n"
                 "get /Race/Probe:Transform.position\n"
                 "get /Race/Probe:Transform.position.y\n"
-                "get /Race/Probe:AutomationProbe.enabled\n"),
+                "get /Race/Probe:AutomationProbe.enabled\n"
+                "get /Race/Probe:Transform.parent\n"
+                "get /Race/Probe:Transform.parent.name\n"),
             kScriptSucceeded)
       << diagnostics.str();
   EXPECT_EQ(out.str(),
@@ -115,7 +118,9 @@ TEST_F(ScriptRunnerTest, GetPrintsEveryKindOfMember) {
             "/Race/Hidden:SceneObject.active = false\n"
             "/Race/Probe:Transform.position = (0, 0, 0)\n"
             "/Race/Probe:Transform.position.y = 0\n"
-            "/Race/Probe:AutomationProbe.enabled = true\n");
+            "/Race/Probe:AutomationProbe.enabled = true\n"
+            "/Race/Probe:Transform.parent = /Race\n"
+            "/Race/Probe:Transform.parent.name = \"Race\"\n");
 }
 
 TEST_F(ScriptRunnerTest, SetWritesFieldsPropertiesAndNestedMembers) {
@@ -180,10 +185,14 @@ TEST_F(ScriptRunnerTest, MissingTargetsFailWithTheirName) {
       {"get tag:Ghost:SceneObject.name", "no active object tagged 'Ghost'"},
       {"get type:Banana:SceneObject.name", "no type named 'Banana'"},
       {"get /Race/Probe:Banana.x", "no type named 'Banana'"},
+      {"get /Race/Probe:Twin.side",
+       "'Twin' is ambiguous: write one of busgame_test.left.Twin, busgame_test.right.Twin"},
+      {"get type:Twin:SceneObject.name", "'Twin' is ambiguous"},
       {"get /Race/Probe:Text.text", "has no Text component"},
       {"get /Race/Probe:AutomationProbe.nope", "has no member 'nope'"},
       {"get /Race/Probe:AutomationProbe.scores[5]", "index 5 is out of range"},
       {"get /Race/Other:AutomationProbe.partner.label", "is a null reference"},
+      {"get /Race:Transform.parent.name", "'Transform.parent' is a null reference"},
       {"get /Race/Probe:AutomationProbe.count.x", "has no member 'x'"},
       {"set /Race/Probe:AutomationProbe.framesSeen 3", "read-only"},
       {"set /Race/Probe:AutomationProbe.count lots", "not an int"},
@@ -222,7 +231,8 @@ TEST_F(ScriptRunnerTest, ExpectReportsTargetExpectedAndActual) {
             kScriptFailed);
   EXPECT_EQ(out.str(), "passed\n");
   EXPECT_NE(diagnostics.str().find("line 8:"), std::string::npos);
-  EXPECT_NE(diagnostics.str().find("expected /Race/Probe:AutomationProbe.count > 1, actual 0"), std::string::npos)
+  EXPECT_NE(diagnostics.str().find("expected /Race/Probe:AutomationProbe.count > 1, actual 0"),
+            std::string::npos)
       << diagnostics.str();
 }
 
@@ -237,6 +247,13 @@ TEST_F(ScriptRunnerTest, UntilWaitsForTheConditionOrTimesOut) {
   EXPECT_NE(diagnostics.str().find("did not hold within 0.5 s"), std::string::npos) << diagnostics.str();
   EXPECT_NE(diagnostics.str().find("the value was 0"), std::string::npos) << diagnostics.str();
   EXPECT_NEAR(host.world().time().unscaledTime(), 1.0f, 0.02f);
+
+  // A target that never appears is reported as what it is.
+  EXPECT_EQ(Run("until /Race/Later:AutomationProbe.count == 1 0.1\n"), kScriptFailed);
+  EXPECT_NE(diagnostics.str().find(
+                "did not hold within 0.1 s (after 0.1 s still: there is no object '/Race/Later')"),
+            std::string::npos)
+      << diagnostics.str();
 }
 
 TEST_F(ScriptRunnerTest, UntilWaitsInUnscaledTimeWhilePaused) {
@@ -249,6 +266,15 @@ TEST_F(ScriptRunnerTest, UntilWaitsInUnscaledTimeWhilePaused) {
 TEST_F(ScriptRunnerTest, WaitAndFramesAdvanceTheClock) {
   EXPECT_EQ(Run("frames 6\nwait 1\nget static:Time.frameCount\n"), kScriptSucceeded) << diagnostics.str();
   EXPECT_EQ(out.str(), "static:Time.frameCount = 66\n");
+}
+
+TEST_F(ScriptRunnerTest, WaitCountsFrameTimesThatAreNotExactInBinary) {
+  host.frameDt = 0.02f;  // a little under 0.02
+  EXPECT_EQ(Run("wait 0.5\nget static:Time.frameCount\n"
+                "until static:Time.unscaledTime >= 1 1\nget static:Time.frameCount\n"),
+            kScriptSucceeded)
+      << diagnostics.str();
+  EXPECT_EQ(out.str(), "static:Time.frameCount = 25\nstatic:Time.frameCount = 50\n");
 }
 
 TEST_F(ScriptRunnerTest, PrefsKeepTheirStoredType) {
@@ -266,8 +292,7 @@ TEST_F(ScriptRunnerTest, PrefsKeepTheirStoredType) {
                 "expect pref:Name == missing\n"),
             kScriptSucceeded)
       << diagnostics.str();
-  EXPECT_EQ(out.str(),
-            "Coins = 30\nVolume = 0.5\nName = \"Ada L\"\nNope missing\npref:Coins = 31\n");
+  EXPECT_EQ(out.str(), "Coins = 30\nVolume = 0.5\nName = \"Ada L\"\nNope missing\npref:Coins = 31\n");
 }
 
 TEST_F(ScriptRunnerTest, InputReachesTheGame) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -75,11 +77,27 @@ TEST(KeyCodeNames, NumberingAndNamesRoundTrip) {
   struct Case {
     const char* name;
     int code;
-  } cases[] = {{"W", 119}, {"w", 119}, {"Return", 13}, {"Escape", 27}, {"Space", 32},
-               {"LeftShift", 304}, {"UpArrow", 273}, {"DownArrow", 274}, {"RightArrow", 275},
-               {"LeftArrow", 276}, {"Alpha0", 48}, {"Alpha9", 57}, {"F1", 282}, {"F12", 293},
-               {"V", 118}, {"Q", 113}, {"E", 101}, {"C", 99}, {"Joystick1Button0", 350},
-               {"Joystick1Button19", 369}, {"Mouse0", 323}};
+  } cases[] = {{"W", 119},
+               {"w", 119},
+               {"Return", 13},
+               {"Escape", 27},
+               {"Space", 32},
+               {"LeftShift", 304},
+               {"UpArrow", 273},
+               {"DownArrow", 274},
+               {"RightArrow", 275},
+               {"LeftArrow", 276},
+               {"Alpha0", 48},
+               {"Alpha9", 57},
+               {"F1", 282},
+               {"F12", 293},
+               {"V", 118},
+               {"Q", 113},
+               {"E", 101},
+               {"C", 99},
+               {"Joystick1Button0", 350},
+               {"Joystick1Button19", 369},
+               {"Mouse0", 323}};
   for (const auto& c : cases) {
     auto code = KeyCodeFromName(c.name);
     ASSERT_TRUE(code.has_value()) << c.name;
@@ -160,9 +178,13 @@ TEST_F(InputTest, PadButtonsMapByNameAndReadAsJoystickKeys) {
   struct Case {
     const char* name;
     GamepadButton button;
-  } cases[] = {{"A", GamepadButton::A}, {"B", GamepadButton::B}, {"Y", GamepadButton::Y},
-               {"Start", GamepadButton::Start}, {"Back", GamepadButton::Back},
-               {"LB", GamepadButton::LeftShoulder}, {"RB", GamepadButton::RightShoulder},
+  } cases[] = {{"A", GamepadButton::A},
+               {"B", GamepadButton::B},
+               {"Y", GamepadButton::Y},
+               {"Start", GamepadButton::Start},
+               {"Back", GamepadButton::Back},
+               {"LB", GamepadButton::LeftShoulder},
+               {"RB", GamepadButton::RightShoulder},
                {"RightAnalogueClick", GamepadButton::RightStick}};
   for (const auto& c : cases) {
     input.FeedGamepadButton(c.button, true);
@@ -248,11 +270,75 @@ TEST(InputMapTest, ProjectSectionReplacesDefaultsAndSkipsBadEntries) {
 
 TEST(InputMapTest, DefaultMapHasEveryNameTheGameReads) {
   const InputMap map = InputMap::Default();
-  for (const char* name : {"Vertical", "Horizontal", "Jump", "Mouse X", "Mouse Y", "RT", "LT",
-                           "LeftAnalogHorizontal", "LeftAnalogVertical", "Triggers",
-                           "RightAnalogHorizontal", "RightAnalogVertical", "A", "B", "X", "Y",
-                           "Start", "Back", "LB", "RB", "RightAnalogueClick"})
+  for (const char* name : {"Vertical",
+                           "Horizontal",
+                           "Jump",
+                           "Mouse X",
+                           "Mouse Y",
+                           "RT",
+                           "LT",
+                           "LeftAnalogHorizontal",
+                           "LeftAnalogVertical",
+                           "Triggers",
+                           "RightAnalogHorizontal",
+                           "RightAnalogVertical",
+                           "A",
+                           "B",
+                           "X",
+                           "Y",
+                           "Start",
+                           "Back",
+                           "LB",
+                           "RB",
+                           "RightAnalogueClick"})
     EXPECT_TRUE(map.Has(name)) << name;
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(InputMapTest, TheShippedProjectMapLoadsCleanlyWithEveryNameTheGameReads) {
+  World world;
+  Input& input = world.System<Input>();
+  LogCapture log;
+  input.LoadMapFromProjectFile(std::string(BUSGAME_SOURCE_DIR) + "/assets/project.json");
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+  for (const char* name : {"Vertical",
+                           "Horizontal",
+                           "Jump",
+                           "Mouse X",
+                           "Mouse Y",
+                           "RT",
+                           "LT",
+                           "LeftAnalogHorizontal",
+                           "LeftAnalogVertical",
+                           "Triggers",
+                           "RightAnalogHorizontal",
+                           "RightAnalogVertical",
+                           "A",
+                           "B",
+                           "Y",
+                           "Start",
+                           "Back",
+                           "LB",
+                           "RB",
+                           "RightAnalogueClick"})
+    EXPECT_TRUE(input.HasAxis(name)) << name;
+}
+
+TEST(InputMapTest, AnEmptyInputSectionMeansTheDefaultBindings) {
+  const std::string path = testing::TempDir() + "empty_input_project.json";
+  std::ofstream(path) << R"({"input": {}})";
+  World world;
+  Input& input = world.System<Input>();
+  input.SetMap(InputMap{});
+  LogCapture log;
+  input.LoadMapFromProjectFile(path);
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+  EXPECT_TRUE(input.HasAxis("Horizontal"));
 }
 
 }  // namespace

@@ -57,6 +57,26 @@ TEST_F(TriggerTest, DisabledListenerHearsNothingButOthersDo) {
   EXPECT_EQ(ballLog->events, (std::vector<std::string>{"Enter:Trigger", "Exit:Trigger"}));
 }
 
+TEST_F(TriggerTest, LayerChangeInsideTheTriggerExitsAndEntersAgain) {
+  const int ghost = 8;
+  world.layers().SetName(ghost, "Ghost");
+  world.layers().SetCollide(ghost, 0, false);
+  SceneObject& ball = *world.Find("Ball");
+  ball.GetComponent<RigidBody>()->set_velocity({1, 0, 0});  // slow enough to stay inside a while
+  Step(4.1f);
+  ASSERT_EQ(triggerLog->events, std::vector<std::string>{"Enter:Ball"});
+  ball.set_layer(ghost);
+  world.Step(0.02f);
+  EXPECT_EQ(triggerLog->events, (std::vector<std::string>{"Enter:Ball", "Exit:Ball"}));
+  EXPECT_EQ(ballLog->events, (std::vector<std::string>{"Enter:Trigger", "Exit:Trigger"}));
+  const int stays = triggerLog->stays;
+  Step(0.2f);
+  EXPECT_EQ(triggerLog->stays, stays);  // a ghost is not inside anything
+  ball.set_layer(0);
+  world.Step(0.02f);
+  EXPECT_EQ(triggerLog->events, (std::vector<std::string>{"Enter:Ball", "Exit:Ball", "Enter:Ball"}));
+}
+
 TEST_F(PhysicsTest, HooksReachTheRigidBodysObjectWhenTheColliderIsOnAChild) {
   SceneObject& trigger = world.CreateObject("Trigger");
   auto& box = trigger.AddComponent<BoxCollider>();
@@ -114,8 +134,7 @@ TEST_F(PhysicsTest, LayerChangeMidRunTakesEffectAtTheNextStep) {
   SceneObject& box = Box("Box", {0, 0.5f, 0});
   Step(1.0f);
   EXPECT_NEAR(box.transform().position().y, 0.5f, 0.01f);
-  box.set_layer(ghost);
-  box.GetComponent<RigidBody>()->WakeUp();
+  box.set_layer(ghost);  // a parked body falls without being woken
   Step(1.0f);
   EXPECT_LT(box.transform().position().y, -2.0f);  // fell through the ground
   box.set_layer(0);
@@ -150,6 +169,65 @@ TEST_F(PhysicsTest, IgnoreCollisionBodyPassesThroughRacersAndRestsOnTheTrack) {
   EXPECT_NEAR(ghost.transform().position().y, 0.5f, 0.01f);
   EXPECT_NEAR(racer.transform().position().y, 0.5f, 0.01f);
   for (const std::string& e : racerLog.events) EXPECT_NE(e, "Hit:Ghost");
+}
+
+}  // namespace
+}  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// A crate slid at 5 m/s stops after v^2 / (2 mu g): the distance shows the friction its material
+// and the ground's combine to.
+TEST_F(PhysicsTest, MaterialsCombineFrictionByTheStrongerMode) {
+  using C = PhysicMaterialCombine;
+  struct Case {
+    C groundMode, crateMode;
+    float expected;  // combined friction of 0.2 (ground) and 0.6 (crate)
+  } cases[] = {{C::Average, C::Average, 0.4f},
+               {C::Minimum, C::Average, 0.2f},
+               {C::Average, C::Multiply, 0.12f},
+               {C::Minimum, C::Maximum, 0.6f}};
+  for (const Case& c : cases) {
+    World w;
+    SceneObject& ground = w.CreateObject("Ground");
+    ground.transform().set_position({0, -0.5f, 0});
+    auto& floor = ground.AddComponent<BoxCollider>();
+    floor.set_size({200, 1, 200});
+    auto ice = std::make_shared<PhysicMaterial>("Floor");
+    ice->dynamicFriction = 0.2f;
+    ice->frictionCombine = c.groundMode;
+    floor.set_sharedMaterial(ice);
+    SceneObject& crate = w.CreateObject("Crate");
+    crate.transform().set_position({0, 0.5f, 0});
+    auto& box = crate.AddComponent<BoxCollider>();
+    auto wood = std::make_shared<PhysicMaterial>("Wood");
+    wood->dynamicFriction = 0.6f;
+    wood->frictionCombine = c.crateMode;
+    box.set_sharedMaterial(wood);
+    auto& rb = crate.AddComponent<RigidBody>();
+    rb.constraints = RigidbodyConstraints::FreezeRotation;  // slides flat, never tips
+    for (int i = 0; i < 10; ++i) w.Step(0.02f);
+    rb.set_velocity({5, 0, 0});
+    for (int i = 0; i < 300; ++i) w.Step(0.02f);
+    const float analytic = 25.0f / (2.0f * c.expected * 9.81f);
+    EXPECT_NEAR(crate.transform().position().x, analytic, 0.05f * analytic) << c.expected;
+  }
+}
+
+TEST_F(PhysicsTest, BouncinessCombinesToo) {
+  Ground(0.0f).GetComponent<BoxCollider>()->material()->bounciness = 0.0f;
+  SceneObject& ball = Ball("Ball", {0, 5.5f, 0});
+  auto rubber = ball.GetComponent<SphereCollider>()->material();
+  rubber->bounciness = 1.0f;
+  rubber->bounceCombine = PhysicMaterialCombine::Maximum;
+  float highest = 0;
+  Step(1.2f);  // down and on the way back up
+  for (int i = 0; i < 60; ++i) {
+    world.Step(0.02f);
+    highest = std::max(highest, ball.transform().position().y);
+  }
+  EXPECT_GT(highest, 4.5f);  // a full bounce, where the averaged 0.5 would reach about 1.6 m
 }
 
 }  // namespace

@@ -57,7 +57,10 @@ class ContactLog final : public Behaviour {
   std::vector<std::string> events;
   std::vector<Collision> collisions;
   void OnTriggerEnter(Collider& other) override { events.push_back("Enter:" + other.gameObject().name()); }
-  void OnTriggerStay(Collider& other) override { ++stays; lastStay = other.gameObject().name(); }
+  void OnTriggerStay(Collider& other) override {
+    ++stays;
+    lastStay = other.gameObject().name();
+  }
   void OnTriggerExit(Collider& other) override { events.push_back("Exit:" + other.gameObject().name()); }
   void OnCollisionEnter(const Collision& c) override {
     events.push_back("Hit:" + c.gameObject->name());

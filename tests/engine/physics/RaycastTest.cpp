@@ -99,3 +99,31 @@ TEST_F(RaycastTest, QueriesSeeObjectsMovedSinceTheLastStep) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// Track slabs are large boxes; rays far from their centre must still meet the top face exactly.
+TEST_F(PhysicsTest, RaysMeetALargeTiltedSlabExactlyAnywhere) {
+  SceneObject& slab = world.CreateObject("Slab");
+  slab.transform().set_rotation(Quaternion::Euler(0, 30, 2));
+  slab.transform().set_position(slab.transform().rotation() * Vector3{0, -0.5f, 0});
+  slab.AddComponent<BoxCollider>().set_size({4000, 1, 4000});
+  const Vector3 up = slab.transform().up();
+  int hits = 0;
+  for (float x = -1200; x <= 1200; x += 31.3f)
+    for (float z = -1200; z <= 1200; z += 35.9f) {
+      const Vector3 origin{x, 100, z};
+      auto hit = Physics::Raycast(world, origin, Vector3::down(), 200.0f);
+      ASSERT_TRUE(hit.has_value()) << x << ", " << z;
+      EXPECT_NEAR(Vector3::Dot(hit->point, up), 0.0f, 1e-3f) << x << ", " << z;  // on the top face
+      EXPECT_NEAR(Vector3::Dot(hit->normal, up), 1.0f, 1e-5f);
+      ++hits;
+    }
+  EXPECT_GT(hits, 5000);
+  // From inside the slab a ray does not see it.
+  EXPECT_FALSE(Physics::Raycast(world, -up * 0.5f, Vector3::down(), 0.2f).has_value());
+}
+
+}  // namespace
+}  // namespace physics_test

@@ -80,6 +80,27 @@ TEST_F(PhysicsTest, KinematicMovePositionFollowsThePathExactly) {
   }
 }
 
+TEST_F(PhysicsTest, SwitchingToKinematicAndBackMidRun) {
+  Ground(0.0f);
+  SceneObject& box = Box("Box", {0, 10, 0});
+  auto& rb = *box.GetComponent<RigidBody>();
+  Step(0.5f);
+  rb.set_isKinematic(true);  // a replay takes the body over: it stops where it is
+  const float held = box.transform().position().y;
+  Step(0.5f);
+  EXPECT_NEAR(box.transform().position().y, held, 1e-5f);
+  for (int i = 1; i <= 25; ++i) {
+    rb.MovePosition({0.2f * i, 5, 0});
+    world.Step(0.02f);
+  }
+  EXPECT_NEAR(Vector3::Distance(box.transform().position(), {5, 5, 0}), 0.0f, 1e-5f);
+  rb.set_isKinematic(false);  // and hands it back: it falls from there onto the ground
+  rb.set_velocity(Vector3::zero());
+  Step(3.0f);
+  EXPECT_NEAR(box.transform().position().x, 5.0f, 0.01f);
+  EXPECT_NEAR(box.transform().position().y, 0.5f, 0.01f);
+}
+
 TEST_F(PhysicsTest, KinematicLiftCarriesADynamicRider) {
   SceneObject& lift = Box("Lift", {0, 0, 0}, {4, 1, 4});
   auto& rb = *lift.GetComponent<RigidBody>();

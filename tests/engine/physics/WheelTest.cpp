@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "PhysicsFixture.h"
+#include "engine/math/Mathf.h"
 #include "engine/physics/WheelCollider.h"
 
 namespace physics_test {
@@ -204,6 +205,125 @@ TEST_F(WheelTest, WorldPoseFollowsSuspensionSteerAndSpin) {
   world.Step(0.02f);
   car.wheels[0]->GetWorldPose(position, rotation);
   EXPECT_NEAR((rotation * Vector3::forward()).x, std::sin(20 * 3.14159265f / 180), 0.02f);
+}
+
+TEST(WheelFrictionCurve, RisesToTheExtremumThenFallsToTheAsymptote) {
+  const WheelFrictionCurve curve{0.4f, 1.0f, 0.8f, 0.5f, 1.0f};
+  struct Case {
+    float slip, grip;
+  } cases[] = {{0.0f, 0.0f},  {0.2f, 0.75f}, {0.4f, 1.0f}, {-0.4f, 1.0f},
+               {0.6f, 0.75f}, {0.8f, 0.5f},  {3.0f, 0.5f}};
+  for (const Case& c : cases) EXPECT_NEAR(curve.Evaluate(c.slip), c.grip, 1e-5f) << c.slip;
+  float last = 0;
+  for (float s = 0.01f; s <= 0.4f; s += 0.01f) {
+    EXPECT_GT(curve.Evaluate(s), last) << s;  // grip builds all the way to the peak
+    last = curve.Evaluate(s);
+  }
+}
+
+// A 12-tonne city bus: 6 m wheelbase, 2.1 m track, 0.5 m wheels, stiff springs and a high,
+// rear-heavy centre of mass; rear-wheel drive.
+struct TestBus {
+  SceneObject* root = nullptr;
+  RigidBody* body = nullptr;
+  WheelCollider* wheels[4] = {};  // FL, FR, RL, RR
+  static constexpr float kWheelbase = 6.0f;
+
+  TestBus(World& world, Vector3 position) {
+    root = &world.CreateObject("Bus");
+    root->transform().set_position(position);
+    SceneObject& shell = world.CreateObject("Shell", &root->transform());
+    auto& box = shell.AddComponent<BoxCollider>();
+    box.set_size({2.5f, 2.6f, 11.0f});
+    box.set_center({0, 1.9f, -0.5f});
+    body = &root->AddComponent<RigidBody>();
+    body->mass = 12000;
+    body->set_centerOfMass({0, 1.0f, -1.2f});
+    const char* names[] = {"FL", "FR", "RL", "RR"};
+    for (int i = 0; i < 4; ++i) {
+      SceneObject& w = world.CreateObject(names[i], &root->transform());
+      w.transform().set_localPosition({i % 2 == 0 ? -1.05f : 1.05f, 0.6f, i < 2 ? 2.2f : -3.8f});
+      auto& wheel = w.AddComponent<WheelCollider>();
+      wheel.radius = 0.5f;
+      wheel.mass = 120;
+      wheel.suspensionDistance = 0.25f;
+      wheel.suspensionSpring = {250000.0f, 30000.0f, 0.5f};
+      wheels[i] = &wheel;
+    }
+  }
+  void Motor(float torque) { wheels[2]->motorTorque = wheels[3]->motorTorque = torque; }
+  void Brake(float torque) {
+    for (auto* w : wheels) w->brakeTorque = torque;
+  }
+  void Steer(float degrees) { wheels[0]->steerAngle = wheels[1]->steerAngle = degrees; }
+  float forwardSpeed() const { return Vector3::Dot(body->velocity(), root->transform().forward()); }
+};
+
+TEST_F(PhysicsTest, HeavyLongBusSettlesDrivesTurnsAndStops) {
+  Ground(0.0f, 500.0f);
+  TestBus bus(world, {0, 0.1f, 0});
+  Step(2.0f);
+  // The rear axle, nearer the centre of mass, carries more of the weight.
+  EXPECT_GT(bus.wheels[2]->sprungMass(), bus.wheels[0]->sprungMass());
+  EXPECT_NEAR(bus.wheels[0]->sprungMass() * 2 + bus.wheels[2]->sprungMass() * 2, 12000.0f, 1.0f);
+  for (auto* w : bus.wheels) EXPECT_NEAR(w->compression(), 0.125f, 0.01f);
+  const Vector3 settled = bus.root->transform().position();
+  Step(5.0f);
+  EXPECT_LT(Vector3::Distance(bus.root->transform().position(), settled), 0.01f);
+
+  bus.Motor(6000);
+  Step(8.0f);
+  EXPECT_GT(bus.forwardSpeed(), 8.0f);
+  EXPECT_LT(std::abs(bus.root->transform().position().x), 0.1f);
+  EXPECT_LT(std::abs(Mathf::DeltaAngle(bus.root->transform().eulerAngles().x, 0.0f)), 2.0f);  // no wheelie
+
+  // Slow right turn at a walking pace: close to the bicycle model's radius.
+  bus.Motor(0);
+  bus.Brake(8000);
+  Step(4.0f);
+  bus.Brake(0);
+  const float steer = 15.0f;
+  bus.Steer(steer);
+  bus.Motor(1200);
+  Step(6.0f);
+  const float speed = bus.body->velocity().magnitude();
+  ASSERT_GT(speed, 1.0f);
+  ASSERT_LT(speed, 6.0f);
+  const float radius = speed / bus.body->angularVelocity().y;
+  // The bicycle radius is measured at the rear axle, where the body turns without sliding.
+  const float bicycle = TestBus::kWheelbase / std::tan(steer * 3.14159265f / 180.0f);
+  EXPECT_NEAR(radius, bicycle, 0.12f * bicycle);
+
+  bus.Steer(0);
+  bus.Motor(0);
+  bus.Brake(20000);
+  Step(4.0f);
+  EXPECT_LT(bus.body->velocity().magnitude(), 0.02f);
+  const Vector3 stopped = bus.root->transform().position();
+  Step(3.0f);
+  EXPECT_LT(Vector3::Distance(bus.root->transform().position(), stopped), 0.01f);
+}
+
+// Springs and dampers from soft to very stiff settle at a 0.02 s step instead of shaking apart.
+TEST_F(PhysicsTest, StiffSuspensionStaysStableAtTheFixedStep) {
+  struct Case {
+    float spring, damper;
+  } cases[] = {{15000, 1500}, {35000, 4500}, {120000, 3000}, {300000, 20000}, {600000, 60000}};
+  for (const Case& c : cases) {
+    World w;
+    SceneObject& g = w.CreateObject("Ground");
+    g.transform().set_position({0, -0.5f, 0});
+    g.AddComponent<BoxCollider>().set_size({200, 1, 200});
+    TestCar car(w, {0, 0.3f, 0});  // dropped from 18 cm
+    for (auto* wheel : car.wheels) wheel->suspensionSpring = {c.spring, c.damper, 0.5f};
+    float worst = 0;
+    for (int i = 0; i < 250; ++i) {
+      w.Step(0.02f);
+      if (i >= 150) worst = std::max(worst, car.body->velocity().magnitude());
+    }
+    EXPECT_LT(worst, 0.02f) << "spring " << c.spring << " damper " << c.damper;
+    EXPECT_NEAR(car.wheels[0]->compression(), 0.15f, 0.02f) << "spring " << c.spring;
+  }
 }
 
 // Drives a fixed programme of inputs and returns where the car ends up.

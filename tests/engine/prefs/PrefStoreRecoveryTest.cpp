@@ -79,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const std::string& file) {
                      {
                        PrefStore store(file);
-                       for (int i = 0; i < 200; ++i) store.SetString("key" + std::to_string(i), std::string(100, 'v'));
+                       for (int i = 0; i < 200; ++i)
+                         store.SetString("key" + std::to_string(i), std::string(100, 'v'));
                      }
                      std::string bytes = ReadBytes(file);
                      ASSERT_GT(bytes.size(), 8192u);
@@ -92,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
                      // A sound database, but its "prefs" table is not ours.
                      sqlite3* db = nullptr;
                      ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-                     EXPECT_EQ(sqlite3_exec(db, "CREATE TABLE prefs (id INTEGER)", nullptr, nullptr, nullptr), SQLITE_OK);
+                     EXPECT_EQ(sqlite3_exec(db, "CREATE TABLE prefs (id INTEGER)", nullptr, nullptr, nullptr),
+                               SQLITE_OK);
                      sqlite3_close(db);
                    }}),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
@@ -121,7 +123,7 @@ TEST(PrefStoreRecovery, UnusableLocationFallsBackToMemoryAndLeavesItAlone) {
   fs::create_directory(folder.path() / "a-folder");
   const std::string unusable[] = {
       folder.File("plain-file/prefs.sqlite"),  // its folder cannot be created
-      folder.File("a-folder"),                  // a folder where the file should be
+      folder.File("a-folder"),                 // a folder where the file should be
   };
   for (const std::string& path : unusable) {
     LogCapture log;

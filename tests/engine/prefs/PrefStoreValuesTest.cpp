@@ -128,12 +128,14 @@ TEST(PrefStoreValues, FloatsReadBackBitIdentical) {
   const std::string file = folder.File("prefs.sqlite");
   {
     PrefStore store(file);
-    for (std::size_t i = 0; i < std::size(values); ++i) EXPECT_TRUE(store.SetFloat(std::to_string(i), values[i]));
+    for (std::size_t i = 0; i < std::size(values); ++i)
+      EXPECT_TRUE(store.SetFloat(std::to_string(i), values[i]));
   }
   PrefStore store(file);
   for (std::size_t i = 0; i < std::size(values); ++i) {
     const float read = store.GetFloat(std::to_string(i), 123.0f);
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(read), std::bit_cast<std::uint32_t>(values[i])) << "value " << values[i];
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(read), std::bit_cast<std::uint32_t>(values[i]))
+        << "value " << values[i];
   }
 }
 
@@ -165,15 +167,21 @@ TEST(PrefStoreValues, MovedStoreKeepsWorkingAndTheMovedFromOneOnlyLogs) {
 class ScopedEnv {
  public:
   void Set(const char* name, const char* value) {
-    if (const char* old = std::getenv(name)) saved_.emplace_back(name, std::string(old));
-    else saved_.emplace_back(name, std::nullopt);
-    if (value) setenv(name, value, 1);
-    else unsetenv(name);
+    if (const char* old = std::getenv(name))
+      saved_.emplace_back(name, std::string(old));
+    else
+      saved_.emplace_back(name, std::nullopt);
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
   }
   ~ScopedEnv() {
     for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-      if (it->second) setenv(it->first.c_str(), it->second->c_str(), 1);
-      else unsetenv(it->first.c_str());
+      if (it->second)
+        setenv(it->first.c_str(), it->second->c_str(), 1);
+      else
+        unsetenv(it->first.c_str());
     }
   }
 

@@ -138,6 +138,8 @@ TEST_F(FieldJsonTest, BadValuesNameTheFieldAndWhatWasExpected) {
       {R"({"cuont": 1})", "cuont", "unknown field"},
       {R"({"count": "three"})", "count", "expected an int, found a string"},
       {R"({"count": 1.5})", "count", "expected an int"},
+      {R"({"count": 5000000000})", "count", "out of the int range"},
+      {R"({"count": 1e10})", "count", "expected an int"},
       {R"({"flag": 1})", "flag", "expected a bool"},
       {R"({"medal": "Platinum"})", "medal", "'Platinum' is not a value of reflecttest::Medal"},
       {R"({"v3": [1, 2]})", "v3", "expected a Vector3"},

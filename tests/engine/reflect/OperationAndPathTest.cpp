@@ -53,12 +53,15 @@ TEST_F(OperationTest, EachArgumentKindReachesTheOperationThroughADerivedType) {
 
 TEST_F(OperationTest, ResultsComeBackAsCallArgs) {
   EXPECT_EQ(std::get<int>(engine::CallOperation(caller, "Twice", CallArg(21)).result.value), 42);
-  EXPECT_EQ(std::get<std::string>(engine::CallOperation(caller, "Format", CallArg(3.5f)).result.value), "t=3");
+  EXPECT_EQ(std::get<std::string>(engine::CallOperation(caller, "Format", CallArg(3.5f)).result.value),
+            "t=3");
   EXPECT_EQ(std::get<bool>(engine::CallOperation(caller, "IsSet").result.value), false);
 }
 
 TEST_F(OperationTest, WrongArgumentThrowsAndUnknownOperationLogsOnce) {
   EXPECT_THROW(engine::CallOperation(caller, "TakeInt", CallArg("seven")), engine::ReflectError);
+  EXPECT_THROW(engine::CallOperation(caller, "TakeInt", CallArg(1e10f)), engine::ReflectError);
+  EXPECT_THROW(engine::CallOperation(caller, "TakeInt", CallArg(2.5f)), engine::ReflectError);
   EXPECT_THROW(engine::CallOperation(caller, "TakeBool", CallArg()), engine::ReflectError);
   engine::LogCapture log;
   auto outcome = engine::CallOperation(caller, "Jump");
@@ -157,7 +160,8 @@ TEST_F(MemberPathTest, FailuresSayWhy) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    auto result = c.value.isNone() ? engine::GetMember(*subject, c.path) : engine::SetMember(*subject, c.path, c.value);
+    auto result =
+        c.value.isNone() ? engine::GetMember(*subject, c.path) : engine::SetMember(*subject, c.path, c.value);
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.error.find(c.error), std::string::npos) << result.error;
   }
@@ -177,10 +181,16 @@ TEST(ValueTest, ParsesScriptTextAndPrintsTheAutomationFormat) {
     const char* kind;
   };
   const Case cases[] = {
-      {"42", "42", "an int"},           {"-0.5", "-0.5", "a float"},        {"1e3", "1000", "a float"},
-      {"true", "true", "a bool"},       {"\"a b\"", "\"a b\"", "a string"}, {"Gold", "\"Gold\"", "a string"},
-      {"(1, 2.5)", "(1, 2.5)", "a Vector2"}, {"(1,2,3)", "(1, 2, 3)", "a Vector3"},
-      {"(0, 0, 0, 1)", "(0, 0, 0, 1)", "a Vector4"}, {"null", "null", "nothing"},
+      {"42", "42", "an int"},
+      {"-0.5", "-0.5", "a float"},
+      {"1e3", "1000", "a float"},
+      {"true", "true", "a bool"},
+      {"\"a b\"", "\"a b\"", "a string"},
+      {"Gold", "\"Gold\"", "a string"},
+      {"(1, 2.5)", "(1, 2.5)", "a Vector2"},
+      {"(1,2,3)", "(1, 2, 3)", "a Vector3"},
+      {"(0, 0, 0, 1)", "(0, 0, 0, 1)", "a Vector4"},
+      {"null", "null", "nothing"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

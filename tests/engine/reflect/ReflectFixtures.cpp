@@ -15,10 +15,15 @@ engine::Routine Caller::Wait(float seconds) {
 using namespace reflecttest;
 
 BUSGAME_REFLECT_ENUM(reflecttest::Medal) {
-  e.Value(Medal::None, "None").Value(Medal::Bronze, "Bronze").Value(Medal::Silver, "Silver").Value(Medal::Gold, "Gold");
+  e.Value(Medal::None, "None")
+      .Value(Medal::Bronze, "Bronze")
+      .Value(Medal::Silver, "Silver")
+      .Value(Medal::Gold, "Gold");
 }
 
-BUSGAME_REFLECT_RECORD(reflecttest::Lap) { type.Field("time", &Lap::time).Field("checkpoints", &Lap::checkpoints); }
+BUSGAME_REFLECT_RECORD(reflecttest::Lap) {
+  type.Field("time", &Lap::time).Field("checkpoints", &Lap::checkpoints);
+}
 
 BUSGAME_REFLECT_RECORD(reflecttest::Stage) {
   type.Field("title", &Stage::title).Field("medal", &Stage::medal).Field("laps", &Stage::laps);
@@ -71,4 +76,6 @@ BUSGAME_REFLECT(reflecttest::Caller) {
       .Operation("Wait", &Caller::Wait);
 }
 
-BUSGAME_REFLECT(reflecttest::SpecialCaller) { type.Base<Caller>().Field("extra", &SpecialCaller::extra); }
+BUSGAME_REFLECT(reflecttest::SpecialCaller) {
+  type.Base<Caller>().Field("extra", &SpecialCaller::extra);
+}

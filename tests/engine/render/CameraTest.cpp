@@ -77,9 +77,10 @@ TEST_F(CameraTest, RayThroughTheViewportCentreRunsAlongForward) {
 }
 
 TEST_F(CameraTest, ObliqueProjectionClipsAtThePlane) {
-  // A mirror under the camera: the plane y = 0 seen from a camera looking down at it.
-  object->transform().set_position({0, 5, -10});
-  object->transform().set_eulerAngles({25, 0, 0});
+  // A mirror at y = 0 seen by a camera looking down at it from (0, 5, -10): the reflection
+  // camera sits mirrored below the plane, looking up, and must see only what is above it.
+  object->transform().set_position({0, -5, -10});
+  object->transform().set_eulerAngles({-25, 0, 0});
   const Matrix4x4 view = camera->worldToCameraMatrix();
   const Vector3 normal = Vector3::Normalize(view.MultiplyVector(Vector3::up()));
   const Vector3 onPlane = view.MultiplyPoint3x4({0, 0, 0});
@@ -91,7 +92,7 @@ TEST_F(CameraTest, ObliqueProjectionClipsAtThePlane) {
   };
   EXPECT_NEAR(ndcZ({0, 0, 8}), -1.0f, 1e-3f);   // on the plane: the new near plane
   EXPECT_NEAR(ndcZ({3, 0, 20}), -1.0f, 1e-3f);
-  EXPECT_LT(ndcZ({0, -1, 8}), -1.0f);           // below: clipped
+  EXPECT_LT(ndcZ({0, -1, 8}), -1.0f);           // below, between camera and mirror: clipped
   const float above = ndcZ({0, 2, 8});
   EXPECT_GT(above, -1.0f);
   EXPECT_LE(above, 1.0f);

@@ -56,10 +56,11 @@ class WillRenderProbe : public Behaviour {
   std::vector<Camera*> seen;
   void OnWillRenderObject() override {
     ++calls;
-    seen.push_back(Camera::current(world()));
-    if (nested && Camera::current(world()) != nested) {
+    Camera* outer = Camera::current(world());
+    seen.push_back(outer);
+    if (nested && outer != nested) {
       nested->Render();
-      EXPECT_EQ(Camera::current(world()), seen.back());  // restored after the nested render
+      EXPECT_EQ(Camera::current(world()), outer);  // restored after the nested render
     }
   }
 };

@@ -1,0 +1,10 @@
+#pragma once
+// Counts heap allocations made by this process (the benchmark binary replaces operator new), so
+// that a benchmark can show that a steady frame allocates nothing.
+#include <cstdint>
+
+namespace bench {
+
+std::uint64_t AllocationCount();
+
+}  // namespace bench

@@ -1,0 +1,76 @@
+#include "bus/PickPassengers.h"
+
+#include "bus/BusPrefs.h"
+#include "bus/BusStation.h"
+#include "bus/LevelStatics.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/reflect/MemberPath.h"
+#include "engine/reflect/Reflect.h"
+#include "hud/RaceUI.h"
+#include "race/ProgressTracker.h"
+#include "race/Statistics.h"
+
+namespace {
+
+constexpr const char* kLocked = "Locked";
+constexpr const char* kUnlocked = "Unlocked";
+
+// The HUD's next-level button on the race-complete panel, when the HUD has one.
+void ShowNextLevelButton(bool show) {
+  Kestrel::RaceUI* ui = Kestrel::RaceUI::instance.get();
+  if (!ui) return;
+  const engine::MemberAccess button = engine::GetMember(*ui, "nextBtn");
+  if (!button.ok) return;
+  engine::Object* target = button.value.AsObject();
+  engine::SceneObject* object = dynamic_cast<engine::SceneObject*>(target);
+  if (auto* component = dynamic_cast<engine::Component*>(target)) object = &component->gameObject();
+  if (object) object->SetActive(show);
+}
+
+}  // namespace
+
+void PickPassengers::OnStart() { numberOfPassengersPicked = 0; }
+
+void PickPassengers::OnTriggerEnter(engine::Collider& other) {
+  Kestrel::Statistics* stats = GetComponent<Kestrel::Statistics>();
+  // A bus going the wrong way serves no station and finishes nothing.
+  if (stats && stats->goingWrongway) return;
+  engine::SceneObject& object = other.gameObject();
+  if (object.CompareTag("PickPassenger")) {
+    if (BusStation* station = object.GetComponentInParent<BusStation>()) {
+      if (!station->served()) {
+        station->PickPassengers();
+        numberOfPassengersPicked += station->numOfPassengers;
+      }
+    }
+  }
+  if (object.CompareTag("FinishLine")) FinishLine();
+}
+
+void PickPassengers::FinishLine() {
+  Kestrel::Statistics& stats = engine::Ref<Kestrel::Statistics>(GetComponent<Kestrel::Statistics>()).Require();
+  const Kestrel::ProgressTracker* progress = GetComponent<Kestrel::ProgressTracker>();
+  // A bus that has already finished is not paid again when it comes round once more.
+  const bool decides = !stats.finishedRace && progress && progress->raceCompletion > 0.0f &&
+                       gameObject().CompareTag("Player");
+  if (decides) {
+    engine::World& w = world();
+    LevelStatics& level = LevelStatics::Of(w);
+    if (stats.rank == 1) {
+      const int next = level.currentLevel + 1;
+      if (BusPrefs::GetLevelUnlockStatus(w, next) == kLocked) BusPrefs::SetLevelUnlockStatus(w, next, kUnlocked);
+      ShowNextLevelButton(level.currentLevel != level.totalLevels);
+      BusPrefs::SetCash(w, BusPrefs::GetCash(w) + level.levelCash);
+      engine::Log::Info("Level {} won: {} cash paid", level.currentLevel, level.levelCash);
+    } else {
+      ShowNextLevelButton(false);
+    }
+  }
+  stats.FinishRace();
+}
+
+BUSGAME_REFLECT(PickPassengers) {
+  type.Base<engine::Behaviour>().Field("numberOfPassengersPicked", &PickPassengers::numberOfPassengersPicked);
+}

@@ -1,0 +1,19 @@
+// static:AudioListener.volume for scripts: the world's listener volume, clamped to 0..1.
+#include "engine/audio/AudioListener.h"
+#include "engine/automation/StaticMembers.h"
+#include "engine/core/World.h"
+
+namespace engine {
+namespace {
+
+[[maybe_unused]] const bool registered = StaticMembers::Register(
+    "AudioListener.volume", [](World& w) { return Value(AudioListener::volume(w)); },
+    [](World& w, const Value& v) {
+      auto volume = v.AsFloat();
+      if (!volume) return false;
+      AudioListener::set_volume(w, *volume);
+      return true;
+    });
+
+}  // namespace
+}  // namespace engine

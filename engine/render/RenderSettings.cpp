@@ -1,0 +1,32 @@
+#include "engine/render/RenderSettings.h"
+
+#include "engine/core/World.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+void RenderSettings::Apply() { world().System<Renderer>().environment() = environment; }
+void RenderSettings::OnEnable() { Apply(); }
+// Cheap, and lets scripts and the automation runner change the fog or sky while it runs.
+void RenderSettings::OnLateUpdate() { Apply(); }
+
+}  // namespace engine
+
+BUSGAME_REFLECT_RECORD(engine::Environment) {
+  using engine::Environment;
+  type.Field("skyZenith", &Environment::skyZenith)
+      .Field("skyHorizon", &Environment::skyHorizon)
+      .Field("groundColor", &Environment::groundColor)
+      .Field("ambientSky", &Environment::ambientSky)
+      .Field("ambientGround", &Environment::ambientGround)
+      .Field("ambientIntensity", &Environment::ambientIntensity)
+      .Field("fog", &Environment::fog)
+      .Field("fogColor", &Environment::fogColor)
+      .Field("fogDensity", &Environment::fogDensity)
+      .Field("fogStart", &Environment::fogStart)
+      .Field("sunDisc", &Environment::sunDisc);
+}
+BUSGAME_REFLECT(engine::RenderSettings) {
+  type.Base<engine::Behaviour>().Field("environment", &engine::RenderSettings::environment);
+}

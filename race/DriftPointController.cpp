@@ -1,0 +1,7 @@
+#include "race/DriftPointController.h"
+
+#include "engine/reflect/Reflect.h"
+
+BUSGAME_REFLECT(Kestrel::DriftPointController) {
+  type.Base<engine::Behaviour>().Field("totalDriftPoints", &Kestrel::DriftPointController::totalDriftPoints);
+}

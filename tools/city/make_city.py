@@ -1,0 +1,309 @@
+#!/usr/bin/env python3
+"""Generates the Gameplay level: the city circuit and everything along it.
+
+Writes assets/scenes/Gameplay.scene.json, the station, passenger and AI bus templates, the
+player bus templates under assets/resources/PlayerVehicles/, assets/resources/RacerNames.txt and
+the materials they use. Run it again after changing the layout below; the output is deterministic.
+
+    python3 tools/city/make_city.py [assets-root]
+"""
+import json
+import math
+import os
+import random
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from components import (asset, box_collider, camera, image, obj, piece, place, r3, rect, ref,  # noqa: E402
+                        rigid_body, scenery, text)
+from geometry import Route, hill, resample_closed, right_of, rounded_polygon, yaw_of  # noqa: E402
+import buses  # noqa: E402
+import materials  # noqa: E402
+
+# ---- layout ----------------------------------------------------------------------------------
+SCALE = 1.05
+# Corners in driving order: (x, z, radius of the corner). Two tight ones (radius 16) get brake zones.
+CORNERS = [(-200, 0, 30), (260, 0, 38), (300, 180, 45), (220, 320, 22), (80, 260, 30), (0, 380, 25),
+           (-150, 360, 22), (-120, 200, 35), (-260, 140, 30)]
+TIGHT = [3, 6]
+FINISH_AT = (-110, 0)         # the finish line lies on the start straight, before scaling
+NODE_SPACING = 8.0            # metres between route nodes
+ROAD_WIDTH = 13.0
+KERB_WIDTH = 0.4
+KERB_HEIGHT = 0.12
+PAVEMENT = 4.0
+ROADSIDE = ROAD_WIDTH / 2 + KERB_WIDTH + PAVEMENT  # centre line to the back of the pavement
+GRID_SLOTS = 6
+GRID_CLEAR = 16.0 + 8.0 * GRID_SLOTS + 40.0  # route distance of the first node the racers register
+CELL = 150.0                  # scenery batches per square of this size, so that whole blocks cull
+
+LEVELS = [
+    # name, stations (site indices), timer, cash, objective
+    ("Morning Run", [0, 2, 5, 7], 240.0, 500),
+    ("School Rush", [1, 3, 4, 6, 8], 235.0, 750),
+    ("Market Day", [0, 2, 3, 5, 7, 9], 230.0, 1000),
+    ("Roadworks", [1, 2, 4, 5, 6, 8, 9], 225.0, 1500),
+    ("City Festival", [0, 1, 3, 4, 5, 6, 7, 8], 220.0, 2000),
+]
+
+
+def fmt_time(seconds):
+    return "%02d:%02d" % (int(seconds // 60), int(seconds % 60))
+
+
+class City:
+    def __init__(self):
+        self.rng = random.Random(8)
+        corners = [(x * SCALE, z * SCALE, r) for x, z, r in CORNERS]
+        dense = rounded_polygon(corners)
+        fx, fz = FINISH_AT[0] * SCALE, FINISH_AT[1] * SCALE
+        start = min(range(len(dense)), key=lambda i: math.hypot(dense[i][0] - fx, dense[i][1] - fz))
+        flat = resample_closed(dense, NODE_SPACING, start)
+        self.nodes = [(x, hill(x, z), z) for x, z in flat]
+        self.route = Route(self.nodes)
+        self.corner_s = self._corner_distances(corners)
+        self.occupied = []  # (x, z, radius) of everything placed off the road
+
+    # -- route helpers ----------------------------------------------------------------------
+    def _corner_distances(self, corners):
+        out = []
+        for cx, cz, _ in corners:
+            best = min(range(len(self.route.samples)),
+                       key=lambda i: math.hypot(self.route.samples[i][0] - cx, self.route.samples[i][2] - cz))
+            out.append(self.route.dist[best])
+        return out
+
+    def frame(self, s, offset=0.0, lift=0.0):
+        """World position `offset` metres right of the centre line at distance s, and the yaw."""
+        pos, d, slope = self.route.at(s)
+        rx, rz = right_of(d)
+        return (pos[0] + rx * offset, pos[1] + lift, pos[2] + rz * offset), yaw_of(d), slope
+
+    def pitch(self, slope):
+        return -math.degrees(math.atan(slope))
+
+    def is_straight(self, s, reach=25.0):
+        return self.route.min_radius(s - reach, s + reach) > 160.0
+
+    def free(self, x, z, radius, road_clear=ROADSIDE + 1.0):
+        d, _, _ = self.route.nearest(x, z, reach=radius + road_clear + 20)
+        if d < radius + road_clear:
+            return False
+        return all(math.hypot(x - ox, z - oz) >= radius + orad for ox, oz, orad in self.occupied)
+
+    def ground_height(self, x, z):
+        """The ground under a point, as the ground grid makes it (road-side cut and fill)."""
+        d, road_y, _ = self.route.nearest(x, z, reach=70)
+        h = hill(x, z) - 0.2
+        inner, outer = ROADSIDE + 0.6, ROADSIDE + 25.0
+        if d <= inner:
+            return road_y - 0.35
+        if d < outer:
+            f = (d - inner) / (outer - inner)
+            f = f * f * (3 - 2 * f)
+            return (road_y - 0.35) * (1 - f) + h * f
+        return h
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "assets")
+    root = os.path.abspath(root)
+    city = City()
+    print("route length %.0f m, %d nodes" % (city.route.length, len(city.nodes)))
+    for i in TIGHT:
+        s = city.corner_s[i]
+        print("tight corner %d at %.0f m, radius %.1f m" % (i, s, city.route.min_radius(s - 30, s + 30)))
+
+    materials.write_all(root)
+    buses.write_all(root)
+    write_names(root)
+    import stations
+    stations.write_templates(root)
+    scene = build_scene(city)
+    path = os.path.join(root, "scenes", "Gameplay.scene.json")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(scene, f, separators=(",", ":"))
+        f.write("\n")
+    print("wrote", path, "%.0f kB" % (os.path.getsize(path) / 1024))
+
+
+def write_names(root):
+    names = ["Rosa Vance", "Ivo Marsh", "Greta Holm", "Tariq Bell", "Nina Kovac", "Oskar Lind", "Mei Tanaka",
+             "Luca Ferri", "Amara Obi", "Jonas Berg", "Sofia Reyes", "Pavel Novak", "Hana Sato", "Diego Cruz",
+             "Elin Dahl", "Ravi Patel", "Chloe Dupont", "Bruno Costa", "Ada Quinn", "Felix Brandt",
+             "Yara Haddad", "Milo Grant", "Zoe Laurent", "Omar Said"]
+    path = os.path.join(root, "resources", "RacerNames.txt")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        f.write("\n".join(names) + "\n")
+
+
+# ---- the scene --------------------------------------------------------------------------------
+
+def build_scene(city):
+    import scenery as sc
+    import stations
+    objects = []
+    objects.append(obj("Sun", [{"type": "Light", "lightType": "Directional", "color": [1.0, 0.95, 0.86, 1.0],
+                                "intensity": 1.15, "shadows": "Soft", "shadowStrength": 0.55}],
+                       rotation=(48, -35, 0)))
+    objects.append(obj("Environment", [{"type": "RenderSettings", "environment": {
+        "skyZenith": [0.27, 0.52, 0.9, 1], "skyHorizon": [0.8, 0.89, 0.98, 1],
+        "ambientSky": [0.5, 0.56, 0.66, 1], "ambientGround": [0.38, 0.35, 0.3, 1], "ambientIntensity": 1.0,
+        "fog": True, "fogColor": [0.8, 0.88, 0.97, 1], "fogDensity": 0.0032, "fogStart": 60.0, "sunDisc": True}}]))
+
+    race = race_objects(city)
+    objects.append(race)
+    objects.append(road_object())
+    objects.append(ground_object(city))
+    objects.extend(sc.city_blocks(city))
+    objects.append(sc.finish_arch(city))
+    objects.append(sc.grid_markings(city, GRID_SLOTS))
+    objects.append(sc.brakezones(city, [(x * SCALE, z * SCALE, r) for x, z, r in CORNERS], TIGHT))
+    objects.append(sc.nitro_triggers(city))
+    sites = stations.pick_sites(city, 10)
+    levels = []
+    for number, (name, chosen, timer, cash) in enumerate(LEVELS, start=1):
+        level = stations.level_object(city, number, name, [sites[i] for i in chosen])
+        objects.append(level)
+        objective = ("%s: pick up the passengers waiting at %d bus stops and be first across the finish line "
+                     "within %s." % (name, len(chosen), fmt_time(timer)))
+        levels.append({"levelName": name, "levelObj": ref("/" + level["name"]), "levelObjective": objective,
+                       "levelTimer": timer, "levelRewardCash": cash})
+    objects.append(obj("GameManager", [{"type": "GameManager",
+                                         "objectivePanel": ref("/LevelUI/ObjectivePanel"),
+                                         "objectiveText": ref("/LevelUI/ObjectivePanel/ObjectiveText", "Text"),
+                                         "timerText": ref("/LevelUI/TimerText", "Text"),
+                                         "levels": levels}]))
+    objects.append(level_ui())
+    objects.append({"name": "HUD", "comment":
+                    "The race HUD template is placed here (its canvas, standings, speedometer and panels)."})
+    objects.append(obj("InputManager", [{"type": "Kestrel::InputManager"}]))
+    objects.append(camera_rig(city))
+    return {"objects": objects}
+
+
+def race_objects(city):
+    # The racers register the route nodes in hierarchy order with their look-ahead point, which
+    # starts 20 m past the start of the route. The grid lies just past the finish line (the
+    # route's start), so the node list begins ahead of the whole grid: every racer's look-ahead
+    # point runs through the first node soon after the start. The route itself (the waypoint
+    # list, and so distances and the road) still starts at the finish line.
+    first = next(i for i, n in enumerate(city.nodes) if city.route.dist_of_node(i) >= GRID_CLEAR)
+    order = list(range(first, len(city.nodes))) + list(range(first))
+    nodes = []
+    for i in order:
+        x, y, z = city.nodes[i]
+        nodes.append(obj("Node%03d" % i, position=(x, y, z)))
+    items = [ref("/RaceManager/Route/Node%03d" % i) for i in range(len(city.nodes))]
+    route = obj("Route", [{"type": "Kestrel::WaypointCircuit",
+                           "waypointList": {"circuit": ref("/RaceManager/Route", "Kestrel::WaypointCircuit"),
+                                            "items": items},
+                           "showPath": False}], children=nodes)
+    slots = []
+    for k in range(GRID_SLOTS):
+        s = 16.0 + 8.0 * k
+        side = -3.3 if k % 2 == 0 else 3.3
+        pos, yaw, slope = city.frame(s, side, 0.25)
+        slots.append(obj("Slot%d" % (k + 1), position=pos, rotation=(city.pitch(slope), yaw, 0)))
+    spawn = obj("Spawnpoints", [{"type": "Kestrel::SpawnpointContainer"}], children=slots)
+    checkpoints = []
+    total = city.route.length
+    for k in range(4):
+        s = total * (k + 0.5) / 4.0
+        pos, yaw, slope = city.frame(s, 0, 2.0)
+        checkpoints.append(obj("Checkpoint%d" % (k + 1),
+                               [{"type": "Kestrel::Checkpoint", "checkpointType": "TimeCheckpoint", "timeToAdd": 10.0},
+                                box_collider((ROAD_WIDTH + 2, 5, 2), trigger=True)],
+                               position=pos, rotation=(0, yaw, 0)))
+    cps = obj("Checkpoints", [{"type": "Kestrel::CheckpointContainer"}], children=checkpoints)
+    start_pos, start_yaw, _ = city.frame(-30.0, -3.3, 0.25)
+    tt = obj("TimeTrialStart", position=start_pos, rotation=(0, start_yaw, 0))
+    manager = {
+        "type": "Kestrel::RaceManager",
+        "_raceType": "Circuit", "totalLaps": 1, "totalRacers": 4, "aiDifficulty": "Meduim",
+        "_playerSpawnPosition": "Selected", "playerStartRank": 4, "_aiSpawnType": "Randomized",
+        "countdownFrom": 3, "countdownDelay": 3.0,
+        "pathContainer": ref("/RaceManager/Route"), "spawnpointContainer": ref("/RaceManager/Spawnpoints"),
+        "checkpointContainer": ref("/RaceManager/Checkpoints"), "timeTrialStartPoint": ref("/RaceManager/TimeTrialStart"),
+        "playerCar": {"template": "resources/PlayerVehicles/Bus1"},
+        "opponentCars": [{"template": "templates/AIBus%d" % n} for n in (1, 2, 3)],
+        "raceRewards": [{"currency": 300}, {"currency": 150}, {"currency": 75}, {"currency": 0}],
+        "playerName": "You", "loadRacePreferences": True, "allowDuplicateRacers": False,
+        "showStartingGrid": False, "enableGhostVehicle": False, "enableReplay": True,
+        "continueAfterFinish": True, "showRacerNames": True, "showRacerPointers": False,
+    }
+    return obj("RaceManager", [manager, {"type": "Kestrel::DataLoader"}, {"type": "Kestrel::RankManager"}],
+               children=[route, spawn, cps, tt])
+
+
+def road_object():
+    return obj("Road", [{"type": "RoadBuilder", "route": ref("/RaceManager/Route"), "roadWidth": ROAD_WIDTH,
+                         "kerbWidth": KERB_WIDTH, "kerbHeight": KERB_HEIGHT, "pavementWidth": PAVEMENT,
+                         "spacing": 2.0, "textureLength": 12.0,
+                         "roadMaterial": asset("materials/road"), "kerbMaterial": asset("materials/kerb"),
+                         "pavementMaterial": asset("materials/pavement")}], layer="Track")
+
+
+def ground_object(city):
+    xs = [n[0] for n in city.nodes]
+    zs = [n[2] for n in city.nodes]
+    margin = 260.0
+    cell = 10.0
+    x0, z0 = min(xs) - margin, min(zs) - margin
+    cols = int((max(xs) + margin - x0) / cell) + 1
+    rows = int((max(zs) + margin - z0) / cell) + 1
+    heights = []
+    for r in range(rows):
+        for c in range(cols):
+            heights.append(round(city.ground_height(x0 + c * cell, z0 + r * cell), 2))
+    city.ground_box = (x0, z0, x0 + (cols - 1) * cell, z0 + (rows - 1) * cell)
+    return obj("Ground", [{"type": "GroundBuilder", "columns": cols, "rows": rows, "cellSize": cell,
+                           "heights": heights, "uvMetres": 8.0, "material": asset("materials/grass")}],
+               position=(x0, 0, z0), layer="Track")
+
+
+def level_ui():
+    panel = obj("ObjectivePanel", [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (760, 340)), image((0.08, 0.1, 0.14, 0.82))],
+                children=[
+                    obj("Title", [rect((0, 1), (1, 1), (0, -40), (-40, 60)), text("OBJECTIVE", 40, True)]),
+                    obj("ObjectiveText", [rect((0, 0), (1, 1), (0, 10), (-80, -150)),
+                                          text("", 28, False, "MiddleCenter")]),
+                    obj("StartButton", [rect((0.5, 0), (0.5, 0), (0, 56), (260, 72)),
+                                        image((1.0, 0.62, 0.1, 1.0)),
+                                        {"type": "Button", "onClick": [{"target": ref("/GameManager", "GameManager"),
+                                                                        "operation": "StartRace"}]}],
+                        children=[obj("Label", [rect((0, 0), (1, 1)), text("START", 34, True)])]),
+                ], active=False)
+    timer = obj("TimerText", [rect((0.5, 1), (0.5, 1), (0, -44), (240, 64)), text("00:00", 44, True)])
+    return obj("LevelUI", [{"type": "Canvas", "referenceResolution": [1280, 720], "sortingOrder": 5}],
+               children=[timer, panel])
+
+
+def camera_rig(city):
+    grid_pos, grid_yaw, _ = city.frame(34.0, 16.0, 5.0)
+    xs = [n[0] for n in city.nodes]
+    zs = [n[2] for n in city.nodes]
+    cx, cz = (min(xs) + max(xs)) / 2, (min(zs) + max(zs)) / 2
+    extent = max(max(xs) - min(xs), max(zs) - min(zs)) / 2 + 30
+    children = [
+        obj("StartingGridCamera", [camera(55, 0, enabled=False)], position=grid_pos,
+            rotation=(14, grid_yaw - 120, 0)),
+        obj("PlayerCamera", [camera(60, 0, far=800), {"type": "Kestrel::PlayerCamera", "distance": 12.5,
+                                                        "height": 4.6, "lookAtHeight": 2.2, "heightDamping": 4.0,
+                                                        "rotationDamping": 3.0, "distanceMultiplier": 0.08}],
+            tag="MainCamera", position=(city.nodes[0][0], city.nodes[0][1] + 6, city.nodes[0][2])),
+        obj("MinimapCamera", [camera(60, 5, far=600, orthographic=True, size=extent, clear="Depth"),
+                              {"type": "CameraViewport", "x": 0.015, "y": 0.6, "width": 0.2, "height": 0.36}],
+            position=(cx, 300, cz), rotation=(90, 0, 0)),
+    ]
+    manager = {"type": "Kestrel::CameraManager",
+               "startingGridCamera": ref("/Cameras/StartingGridCamera", "Camera"),
+               "playerCamera": ref("/Cameras/PlayerCamera", "Camera"),
+               "minimapCamera": ref("/Cameras/MinimapCamera", "Camera")}
+    return obj("Cameras", [manager], children=children)
+
+
+if __name__ == "__main__":
+    main()
