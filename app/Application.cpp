@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/HostBridge.h"
 #include "engine/platform/LinkOpener.h"
 #include "engine/platform/Platform.h"
@@ -99,6 +100,10 @@ void Application::InstallSystems() {
     engine::Log::Error("there is no project.json in the assets root {}: running with the engine defaults",
                        assetsDir_);
   world.System<engine::ProjectSettings>();
+  // The physics world registers the physic-material and terrain loaders; scenes that name them
+  // can only load once it exists.
+  world.System<engine::PhysicsWorld>();
+  world.System<engine::SceneManager>().AddSceneLoadedListener([this](engine::Scene&) { ++scenesLoaded_; });
 
   world.System<engine::Prefs>().Open(options_.prefsPath.empty() ? engine::PrefStore::DefaultPath()
                                                                 : options_.prefsPath);
@@ -179,7 +184,19 @@ bool Application::Start() {
                        error.empty() ? "" : ": ", error);
     return false;
   }
-  StepFrame();  // the scene's first frame
+  RunFirstFrames();
+  return true;
+}
+
+bool Application::RunFirstFrames() {
+  // A scene that loads another as it starts (a start-up scene that opens the menu) hands over at
+  // the end of its first frame: the run goes on until the last of them has had its first frame.
+  constexpr int kChainedLoads = 8;
+  for (int i = 0; i < kChainedLoads; ++i) {
+    const int loads = scenesLoaded_;
+    if (!StepFrame()) return false;
+    if (scenesLoaded_ == loads) return true;
+  }
   return true;
 }
 
@@ -216,7 +233,7 @@ bool Application::LoadScene(const std::string& name, std::string& error) {
     error = fmt::format("scene '{}' could not be loaded{}{}", name, why.empty() ? "" : ": ", why);
     return false;
   }
-  if (!running || !StepFrame()) {
+  if (!running || !RunFirstFrames()) {
     error = fmt::format("the game ended while scene '{}' was loading", name);
     return false;
   }

@@ -58,6 +58,9 @@ class Application final : public engine::AutomationHost {
   bool ended() const;
   // --scene, else the first scene of the build list; empty when there is none.
   std::string FirstScene() const;
+  // Runs a freshly loaded scene's first frame, and that of any scene it loads at once. False
+  // when the game ended.
+  bool RunFirstFrames();
 
   AppOptions options_;
   std::string assetsDir_;
@@ -66,6 +69,7 @@ class Application final : public engine::AutomationHost {
   double lastFrameSeconds_ = 0;
   int startFailure_ = 1;  // exit status when Start fails
   bool windowFailed_ = false;
+  int scenesLoaded_ = 0;  // scene switches so far
 };
 
 // The assets root a run uses: --assets, else the installed or built-in one.

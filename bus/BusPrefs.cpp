@@ -10,7 +10,9 @@ namespace {
 constexpr const char* kCash = "CASH";
 constexpr const char* kControls = "CONTROLS";
 
-engine::PrefStore& Store(engine::World& world) { return world.System<engine::Prefs>().store(); }
+engine::PrefStore& Store(engine::World& world) {
+  return world.System<engine::Prefs>().store();
+}
 }  // namespace
 
 int GetCash(engine::World& world) {
@@ -24,7 +26,8 @@ void SetCash(engine::World& world, int cash) {
 }
 
 std::string GetLevelUnlockStatus(engine::World& world, int level) {
-  if (PlayerPrefsManager* prefs = PlayerPrefsManager::GetInstance(world)) return prefs->GetLevelUnlockStatus(level);
+  if (PlayerPrefsManager* prefs = PlayerPrefsManager::GetInstance(world))
+    return prefs->GetLevelUnlockStatus(level);
   return Store(world).GetString(PlayerPrefsManager::LevelUnlockKey(level));
 }
 

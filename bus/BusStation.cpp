@@ -22,7 +22,8 @@ void BusStation::OnCreate() {
     numOfPassengers = world().random().Range(kFewestPassengers, std::max(kFewestPassengers + 1, listed));
   }
   for (int i = 0; i < numOfPassengers; ++i)
-    if (engine::SceneObject* figure = passengersList[static_cast<std::size_t>(i)].get()) figure->SetActive(true);
+    if (engine::SceneObject* figure = passengersList[static_cast<std::size_t>(i)].get())
+      figure->SetActive(true);
 }
 
 void BusStation::PickPassengers() {

@@ -11,6 +11,7 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/Text.h"
 #include "engine/vehicle/VehicleSettings.h"
+#include "hud/GamePartners.h"
 #include "race/RaceManager.h"
 #include "race/Statistics.h"
 
@@ -20,8 +21,12 @@ constexpr float kTimeoutMargin = 0.2f;
 constexpr float kObjectiveDelay = 2.0f;
 }  // namespace
 
-bool GameManager::isLevelFailed(engine::World& world) { return LevelStatics::Of(world).isLevelFailed; }
-int GameManager::levelCash(engine::World& world) { return LevelStatics::Of(world).levelCash; }
+bool GameManager::isLevelFailed(engine::World& world) {
+  return LevelStatics::Of(world).isLevelFailed;
+}
+int GameManager::levelCash(engine::World& world) {
+  return LevelStatics::Of(world).levelCash;
+}
 
 std::string GameManager::FormatTimer(float seconds) {
   const float minutes = std::floor(seconds / 60.0f);
@@ -30,14 +35,17 @@ std::string GameManager::FormatTimer(float seconds) {
 }
 
 void GameManager::OnStart() {
-  // The menu music keeps playing until the game's menu sound manager can be asked to stop it.
+  // The menu music survives from the front end; the level pauses it.
+  Kestrel::CallGameComponent(world(), "SoundManager", "StopMusic");
   if (engine::SceneObject* panel = objectivePanel.get()) panel->SetActive(false);
   Invoke("LoadRaceObjective", kObjectiveDelay);
   LoadControls();
   LoadLevel();
 }
 
-int GameManager::CurrentLevel() const { return LevelStatics::Of(world()).currentLevel; }
+int GameManager::CurrentLevel() const {
+  return LevelStatics::Of(world()).currentLevel;
+}
 
 void GameManager::LoadLevel() {
   LevelStatics& statics = LevelStatics::Of(world());

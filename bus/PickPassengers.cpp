@@ -1,5 +1,7 @@
 #include "bus/PickPassengers.h"
 
+#include <algorithm>
+
 #include "bus/BusPrefs.h"
 #include "bus/BusStation.h"
 #include "bus/LevelStatics.h"
@@ -10,6 +12,7 @@
 #include "engine/reflect/Reflect.h"
 #include "hud/RaceUI.h"
 #include "race/ProgressTracker.h"
+#include "race/RaceManager.h"
 #include "race/Statistics.h"
 
 namespace {
@@ -31,7 +34,16 @@ void ShowNextLevelButton(bool show) {
 
 }  // namespace
 
-void PickPassengers::OnStart() { numberOfPassengersPicked = 0; }
+void PickPassengers::OnStart() {
+  numberOfPassengersPicked = 0;
+}
+
+// Half a lap of the race's completion: a real finish-line crossing comes after a whole one.
+float PickPassengers::MinimumCompletion() const {
+  const Kestrel::RaceManager* race = Kestrel::RaceManager::instance.get();
+  const int laps = race ? std::max(1, race->totalLaps) : 1;
+  return 50.0f / static_cast<float>(laps);
+}
 
 void PickPassengers::OnTriggerEnter(engine::Collider& other) {
   Kestrel::Statistics* stats = GetComponent<Kestrel::Statistics>();
@@ -50,17 +62,24 @@ void PickPassengers::OnTriggerEnter(engine::Collider& other) {
 }
 
 void PickPassengers::FinishLine() {
-  Kestrel::Statistics& stats = engine::Ref<Kestrel::Statistics>(GetComponent<Kestrel::Statistics>()).Require();
+  Kestrel::Statistics& stats =
+      engine::Ref<Kestrel::Statistics>(GetComponent<Kestrel::Statistics>()).Require();
   const Kestrel::ProgressTracker* progress = GetComponent<Kestrel::ProgressTracker>();
-  // A bus that has already finished is not paid again when it comes round once more.
-  const bool decides = !stats.finishedRace && progress && progress->raceCompletion > 0.0f &&
-                       gameObject().CompareTag("Player");
+  // Only a lap driven round the route counts: a bus put back on the route at the finish-line node
+  // (a stuck respawn early in the lap) drops into the line having covered a sliver of it.
+  if (progress && progress->raceCompletion < MinimumCompletion()) return;
+  engine::World& w = world();
+  // A bus that has already decided its level (or failed it on time) is not paid again when it
+  // comes round once more under AI control.
+  const bool decides = !levelDecided_ && !LevelStatics::Of(w).isLevelFailed && progress &&
+                       progress->raceCompletion > 0.0f && gameObject().CompareTag("Player");
   if (decides) {
-    engine::World& w = world();
+    levelDecided_ = true;
     LevelStatics& level = LevelStatics::Of(w);
     if (stats.rank == 1) {
       const int next = level.currentLevel + 1;
-      if (BusPrefs::GetLevelUnlockStatus(w, next) == kLocked) BusPrefs::SetLevelUnlockStatus(w, next, kUnlocked);
+      if (BusPrefs::GetLevelUnlockStatus(w, next) == kLocked)
+        BusPrefs::SetLevelUnlockStatus(w, next, kUnlocked);
       ShowNextLevelButton(level.currentLevel != level.totalLevels);
       BusPrefs::SetCash(w, BusPrefs::GetCash(w) + level.levelCash);
       engine::Log::Info("Level {} won: {} cash paid", level.currentLevel, level.levelCash);

@@ -11,6 +11,12 @@ class PickPassengers : public engine::Behaviour {
   void OnStart() override;
   void OnTriggerEnter(engine::Collider& other) override;
 
+  /// The level has been decided at this bus's finish (paid or not); later crossings change nothing.
+  bool levelDecided() const { return levelDecided_; }
+
  private:
   void FinishLine();
+  float MinimumCompletion() const;
+
+  bool levelDecided_ = false;
 };

@@ -10,9 +10,9 @@
 
 namespace Kestrel {
 
-using engine::Mathf::Lerp;
 using engine::Quaternion;
 using engine::Vector3;
+using engine::Mathf::Lerp;
 
 namespace {
 
@@ -41,9 +41,15 @@ void PlayerCamera::OnUpdate() {
 void PlayerCamera::OnLateUpdate() {
   if (!target) return;
   switch (cameraMode) {
-    case CameraMode::Chase: ChaseCamera(); break;
-    case CameraMode::Fixed: FixedCamera(); break;
-    case CameraMode::FirstPerson: FirstPersonCamera(); break;
+    case CameraMode::Chase:
+      ChaseCamera();
+      break;
+    case CameraMode::Fixed:
+      FixedCamera();
+      break;
+    case CameraMode::FirstPerson:
+      FirstPersonCamera();
+      break;
   }
 }
 
@@ -64,7 +70,8 @@ void PlayerCamera::CycleCameraPositions() {
   } else if (mounts > 0 && index >= 0) {
     const engine::Transform* mount = fixedCamPosition_[static_cast<std::size_t>(index)].get();
     const ChildCameraPosition* marker = mount ? mount->GetComponent<ChildCameraPosition>() : nullptr;
-    cameraMode = marker && marker->mode == CameraMode::FirstPerson ? CameraMode::FirstPerson : CameraMode::Fixed;
+    cameraMode =
+        marker && marker->mode == CameraMode::FirstPerson ? CameraMode::FirstPerson : CameraMode::Fixed;
   }
 }
 
@@ -87,7 +94,8 @@ void PlayerCamera::ChaseCamera() {
   currentHeight_ = t.position().y;
   currentRotationAngle_ = t.eulerAngles().y;
   if (!lookLeft && !lookRight && !lookBack) wantedRotationAngle_ = carHeading;
-  currentRotationAngle_ = engine::Mathf::LerpAngle(currentRotationAngle_, wantedRotationAngle_, dt * rotationDamping);
+  currentRotationAngle_ =
+      engine::Mathf::LerpAngle(currentRotationAngle_, wantedRotationAngle_, dt * rotationDamping);
   currentHeight_ = Lerp(currentHeight_, wantedHeight_, heightDamping * dt);
 
   const engine::RigidBody* body = rigid_.get();
@@ -111,7 +119,8 @@ void PlayerCamera::ChaseCamera() {
 }
 
 void PlayerCamera::FixedCamera() {
-  if (const engine::Transform* mount = Mount()) transform().SetPositionAndRotation(mount->position(), mount->rotation());
+  if (const engine::Transform* mount = Mount())
+    transform().SetPositionAndRotation(mount->position(), mount->rotation());
 }
 
 void PlayerCamera::FirstPersonCamera() {
@@ -132,7 +141,8 @@ void PlayerCamera::FirstPersonCamera() {
   y_ = ClampAngle(y_, yMinLimit, yMaxLimit);
   x_ = ClampAngle(x_, xMinLimit, xMaxLimit);
   if (const engine::Transform* mount = Mount())
-    transform().SetPositionAndRotation(mount->position(), mount->rotation() * Quaternion::Euler(y_, x_, 0.0f));
+    transform().SetPositionAndRotation(mount->position(),
+                                       mount->rotation() * Quaternion::Euler(y_, x_, 0.0f));
 }
 
 float PlayerCamera::ClampAngle(float angle, float min, float max) {

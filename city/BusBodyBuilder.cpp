@@ -12,11 +12,11 @@ using engine::Vector2;
 using engine::Vector3;
 
 namespace {
-enum Slot { kBody = 0, kGlass = 1, kTrim = 2, kLight = 3 };
+enum Slot { kBody = 0, kGlass = 1, kTrim = 2, kLight = 3, kTailLight = 4 };
 }
 
 void BusBodyBuilder::OnCreate() {
-  city::MeshBuilder b(4);
+  city::MeshBuilder b(5);
   const float hw = width * 0.5f;
   const float y0 = groundClearance;
   const float y1 = groundClearance + height;
@@ -24,8 +24,8 @@ void BusBodyBuilder::OnCreate() {
   const float zb = -length * 0.5f;
   const float zf = length * 0.5f;
   // The cross-section, right side up from the sill, over the roof and down the left side.
-  const std::vector<Vector2> section = {{hw, 0}, {hw, height - r}, {hw - r, height}, {-(hw - r), height},
-                                        {-hw, height - r}, {-hw, 0}};
+  const std::vector<Vector2> section = {
+      {hw, 0}, {hw, height - r}, {hw - r, height}, {-(hw - r), height}, {-hw, height - r}, {-hw, 0}};
   auto v = [&](float y) { return y / height; };
   auto u = [&](float z) { return (z - zb) / length; };
   // Sides and roof: one strip per edge of the section, from the back to the front.
@@ -35,7 +35,8 @@ void BusBodyBuilder::OnCreate() {
     const Vector3 a1{a.x, y0 + a.y, zf - (a.y > height * 0.5f ? noseTaper : 0.0f)};
     const Vector3 c1{c.x, y0 + c.y, zf - (c.y > height * 0.5f ? noseTaper : 0.0f)};
     const Vector3 out{(a.x + c.x) * 0.5f, (a.y + c.y) * 0.5f - height * 0.4f, 0};
-    b.Quad(kBody, a0, c0, c1, a1, {u(zb), v(a.y)}, {u(zb), v(c.y)}, {u(a1.z), v(c.y)}, {u(a1.z), v(a.y)}, out);
+    b.Quad(kBody, a0, c0, c1, a1, {u(zb), v(a.y)}, {u(zb), v(c.y)}, {u(a1.z), v(c.y)}, {u(a1.z), v(a.y)},
+           out);
   }
   // Floor pan.
   b.Quad(kTrim, {hw, y0, zb}, {-hw, y0, zb}, {-hw, y0, zf}, {hw, y0, zf}, {0, 0}, {1, 0}, {1, 1}, {0, 1},
@@ -66,12 +67,12 @@ void BusBodyBuilder::OnCreate() {
     for (int p = 0; p < panes; ++p) {
       const float z0 = paneStart + paneLength * static_cast<float>(p) + 0.08f;
       const float z1 = z0 + paneLength - 0.16f;
-      b.Quad(kGlass, {x, wy0, z0}, {x, wy1, z0}, {x, wy1, z1}, {x, wy0, z1}, {0, 0}, {0, 1}, {1, 1}, {1, 0}, out,
-             false);
+      b.Quad(kGlass, {x, wy0, z0}, {x, wy1, z0}, {x, wy1, z1}, {x, wy0, z1}, {0, 0}, {0, 1}, {1, 1}, {1, 0},
+             out, false);
     }
     // The driver's door window and the front door.
-    b.Quad(kGlass, {x, y0 + 0.3f, zf - 1.0f}, {x, wy1, zf - 1.0f}, {x, wy1, zf - 0.35f}, {x, y0 + 0.3f, zf - 0.35f},
-           {0, 0}, {0, 1}, {1, 1}, {1, 0}, out, false);
+    b.Quad(kGlass, {x, y0 + 0.3f, zf - 1.0f}, {x, wy1, zf - 1.0f}, {x, wy1, zf - 0.35f},
+           {x, y0 + 0.3f, zf - 0.35f}, {0, 0}, {0, 1}, {1, 1}, {1, 0}, out, false);
   }
   {
     // Windscreen on the leaning upper front, from just under half height to near the roof.
@@ -82,8 +83,8 @@ void BusBodyBuilder::OnCreate() {
     b.Quad(kGlass, {-wx, yA, zA}, {wx, yA, zA}, {wx, yB, zB}, {-wx, yB, zB}, {0, 0}, {1, 0}, {1, 1}, {0, 1},
            {0, 0.3f, 1}, false);
     const float rz = zb - inset;
-    b.Quad(kGlass, {-wx, wy0, rz}, {-wx, wy1, rz}, {wx, wy1, rz}, {wx, wy0, rz}, {0, 0}, {0, 1}, {1, 1}, {1, 0},
-           {0, 0, -1}, false);
+    b.Quad(kGlass, {-wx, wy0, rz}, {-wx, wy1, rz}, {wx, wy1, rz}, {wx, wy0, rz}, {0, 0}, {0, 1}, {1, 1},
+           {1, 0}, {0, 0, -1}, false);
   }
 
   // Trim: bumpers and side skirts.
@@ -100,11 +101,11 @@ void BusBodyBuilder::OnCreate() {
   for (int side = -1; side <= 1; side += 2) {
     const float x = static_cast<float>(side) * (hw - 0.35f);
     box(kLight, {x, y0 + 0.55f, zf + 0.02f}, {0.4f, 0.2f, 0.06f});
-    box(kLight, {x, y0 + 0.7f, zb - 0.02f}, {0.3f, 0.35f, 0.06f});
+    box(kTailLight, {x, y0 + 0.7f, zb - 0.02f}, {0.3f, 0.35f, 0.06f});
   }
 
   city::MeshLook look;
-  look.materials = {bodyMaterial, glassMaterial, trimMaterial, lightMaterial};
+  look.materials = {bodyMaterial, glassMaterial, trimMaterial, lightMaterial, tailLightMaterial};
   look.isStatic = false;
   city::AttachGeneratedMesh(gameObject(), b, look, false);
 }
@@ -122,5 +123,6 @@ BUSGAME_REFLECT(BusBodyBuilder) {
       .Field("bodyMaterial", &BusBodyBuilder::bodyMaterial)
       .Field("glassMaterial", &BusBodyBuilder::glassMaterial)
       .Field("trimMaterial", &BusBodyBuilder::trimMaterial)
-      .Field("lightMaterial", &BusBodyBuilder::lightMaterial);
+      .Field("lightMaterial", &BusBodyBuilder::lightMaterial)
+      .Field("tailLightMaterial", &BusBodyBuilder::tailLightMaterial);
 }

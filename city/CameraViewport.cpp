@@ -15,7 +15,8 @@ void CameraViewport::OnCreate() {
   }
   // Kept on screen: a viewport that leaves it would draw nothing.
   const float left = std::clamp(x, 0.0f, 1.0f), bottom = std::clamp(y, 0.0f, 1.0f);
-  camera->rect = {left, bottom, std::clamp(width, 0.0f, 1.0f - left), std::clamp(height, 0.0f, 1.0f - bottom)};
+  camera->rect = {left, bottom, std::clamp(width, 0.0f, 1.0f - left),
+                  std::clamp(height, 0.0f, 1.0f - bottom)};
 }
 
 BUSGAME_REFLECT(CameraViewport) {

@@ -19,13 +19,14 @@ float GroundBuilder::HeightAt(int column, int row) const {
 
 void GroundBuilder::OnCreate() {
   if (columns < 2 || rows < 2) {
-    engine::Log::Error("{}: the ground needs at least 2 x 2 samples, it has {} x {}", Describe(), columns, rows);
+    engine::Log::Error("{}: the ground needs at least 2 x 2 samples, it has {} x {}", Describe(), columns,
+                       rows);
     return;
   }
   const std::size_t wanted = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
   if (heights.size() != wanted)
-    engine::Log::Error("{}: {} heights for a {} x {} grid; missing samples are flat", Describe(), heights.size(),
-                       columns, rows);
+    engine::Log::Error("{}: {} heights for a {} x {} grid; missing samples are flat", Describe(),
+                       heights.size(), columns, rows);
 
   city::MeshBuilder builder(1);
   auto at = [&](int c, int r) {

@@ -10,11 +10,11 @@
 
 class GroundBuilder : public engine::Behaviour {
  public:
-  int columns = 2;         // samples along x
-  int rows = 2;            // samples along z
-  float cellSize = 16.0f;  // metres between samples
+  int columns = 2;             // samples along x
+  int rows = 2;                // samples along z
+  float cellSize = 16.0f;      // metres between samples
   std::vector<float> heights;  // rows * columns, row by row, metres above this object
-  float uvMetres = 8.0f;   // metres per repeat of the ground texture
+  float uvMetres = 8.0f;       // metres per repeat of the ground texture
   std::shared_ptr<engine::Material> material;
 
   void OnCreate() override;

@@ -10,7 +10,8 @@ using engine::Matrix4x4;
 using engine::Vector2;
 using engine::Vector3;
 
-MeshBuilder::MeshBuilder(int subMeshCount) : subMeshes_(static_cast<std::size_t>(std::max(1, subMeshCount))) {}
+MeshBuilder::MeshBuilder(int subMeshCount)
+    : subMeshes_(static_cast<std::size_t>(std::max(1, subMeshCount))) {}
 
 int MeshBuilder::Slot(int subMesh) const {
   return std::clamp(subMesh, 0, static_cast<int>(subMeshes_.size()) - 1);
@@ -44,9 +45,9 @@ void MeshBuilder::Triangle(int subMesh, const Vector3& a, const Vector3& b, cons
   }
 }
 
-void MeshBuilder::Quad(int subMesh, const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3,
-                       Vector2 u0, Vector2 u1, Vector2 u2, Vector2 u3, const Vector3& outward, bool solid,
-                       const Color& color) {
+void MeshBuilder::Quad(int subMesh, const Vector3& p0, const Vector3& p1, const Vector3& p2,
+                       const Vector3& p3, Vector2 u0, Vector2 u1, Vector2 u2, Vector2 u3,
+                       const Vector3& outward, bool solid, const Color& color) {
   Triangle(subMesh, p0, p1, p2, u0, u1, u2, outward, solid, color);
   Triangle(subMesh, p0, p2, p3, u0, u2, u3, outward, solid, color);
 }

@@ -50,7 +50,8 @@ void RoadBuilder::OnCreate() {
   for (engine::Transform* node : container->gameObject().GetComponentsInChildren<engine::Transform>())
     if (node != container) nodes.push_back(transform().InverseTransformPoint(node->position()));
   if (nodes.size() < 3) {
-    engine::Log::Error("{}: the route needs at least 3 nodes for a road, it has {}", Describe(), nodes.size());
+    engine::Log::Error("{}: the route needs at least 3 nodes for a road, it has {}", Describe(),
+                       nodes.size());
     return;
   }
   Build(SampleCentreLine(nodes, spacing));
@@ -100,8 +101,10 @@ void RoadBuilder::Build(const std::vector<Vector3>& centre) {
         const Vector3 b1 = centre[j] + right[j] * (strip.to * s) + Vector3{0, strip.toY, 0};
         // Up for the flat strips; for the kerb face and the skirt, away from the road.
         Vector3 outward = Vector3::up();
-        if (strip.from == strip.to) outward = right[i] * -s;
-        else if (strip.toY < strip.fromY) outward = Vector3::Normalize(Vector3::up() + right[i] * s);
+        if (strip.from == strip.to)
+          outward = right[i] * -s;
+        else if (strip.toY < strip.fromY)
+          outward = Vector3::Normalize(Vector3::up() + right[i] * s);
         const float va = along[i] / strip.vScale;
         const float vb = along[i + 1] / strip.vScale;
         // The road texture runs left (u 0) to right (u 1) across both lanes.

@@ -20,11 +20,11 @@ constexpr float kTau = 6.28318530718f;
 
 // Unit shapes centred on the origin, shared by every batch.
 const engine::Mesh& UnitCylinder() {
-  static const auto mesh = engine::MeshPrimitives::Cylinder(0.5f, 1.0f, 10, true);
+  static const auto mesh = engine::MeshPrimitives::Cylinder(0.5f, 1.0f, 8, true);
   return *mesh;
 }
 const engine::Mesh& UnitSphere() {
-  static const auto mesh = engine::MeshPrimitives::Sphere(0.5f, 10, 7, true);
+  static const auto mesh = engine::MeshPrimitives::Sphere(0.5f, 8, 5, true);
   return *mesh;
 }
 
@@ -56,7 +56,9 @@ void AddPrism(city::MeshBuilder& builder, int slot, const Matrix4x4& pose, bool 
 
 }  // namespace
 
-void SceneryBatch::OnCreate() { Rebuild(); }
+void SceneryBatch::OnCreate() {
+  Rebuild();
+}
 
 void SceneryBatch::Rebuild() {
   const int slots = static_cast<int>(materials.size());
@@ -83,11 +85,16 @@ void SceneryBatch::Rebuild() {
       continue;
     }
     const Matrix4x4 pose = Matrix4x4::TRS(piece.position, rotation, piece.size);
-    if (piece.shape == "cylinder") builder.Append(slot, UnitCylinder(), pose, solid);
-    else if (piece.shape == "sphere") builder.Append(slot, UnitSphere(), pose, solid);
-    else if (piece.shape == "cone") AddCone(builder, slot, pose, solid);
-    else if (piece.shape == "prism") AddPrism(builder, slot, pose, solid);
-    else engine::Log::Error("{}: unknown scenery shape '{}'", Describe(), piece.shape);
+    if (piece.shape == "cylinder")
+      builder.Append(slot, UnitCylinder(), pose, solid);
+    else if (piece.shape == "sphere")
+      builder.Append(slot, UnitSphere(), pose, solid);
+    else if (piece.shape == "cone")
+      AddCone(builder, slot, pose, solid);
+    else if (piece.shape == "prism")
+      AddPrism(builder, slot, pose, solid);
+    else
+      engine::Log::Error("{}: unknown scenery shape '{}'", Describe(), piece.shape);
   }
   city::MeshLook look;
   look.materials = materials;

@@ -15,11 +15,11 @@
 struct SceneryPiece {
   std::string shape = "box";  // box, cylinder, cone, sphere, prism (a gable roof along z)
   engine::Vector3 position;
-  engine::Vector3 rotation;   // Euler degrees
+  engine::Vector3 rotation;  // Euler degrees
   engine::Vector3 size{1.0f, 1.0f, 1.0f};
-  int material = 0;           // index into the batch's materials
-  float uvMetres = 0.0f;      // boxes: metres per texture repeat (0: once per face)
-  bool solid = true;          // takes part in the collider
+  int material = 0;       // index into the batch's materials
+  float uvMetres = 0.0f;  // boxes: metres per texture repeat (0: once per face)
+  bool solid = true;      // takes part in the collider
 };
 
 class SceneryBatch : public engine::Behaviour {
@@ -28,7 +28,7 @@ class SceneryBatch : public engine::Behaviour {
   std::vector<SceneryPiece> pieces;
   bool isStatic = true;  // never moves: merged by the renderer with its neighbours
   bool castShadows = true;
-  bool collide = true;   // build the collider of the solid pieces
+  bool collide = true;  // build the collider of the solid pieces
 
   void OnCreate() override;
   // Builds the mesh (and collider) now; the creation hook calls it.

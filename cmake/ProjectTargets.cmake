@@ -16,10 +16,11 @@ endfunction()
 
 function(busgame_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
-  # GCC 12 reports impossible overlaps inside libstdc++'s string copies at -O2 (GCC bug 105329);
-  # the warning says nothing about our code there, so it stays a warning, never an error.
+  # GCC 12 reports impossible overlaps and overflows inside libstdc++'s string and vector copies
+  # when optimising (GCC bugs 105329, 106199); they say nothing about our code, so they stay
+  # warnings, never errors.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(${target} PRIVATE -Wno-error=restrict)
+    target_compile_options(${target} PRIVATE -Wno-error=restrict -Wno-error=stringop-overflow)
   endif()
   if(BUSGAME_WERROR)
     target_compile_options(${target} PRIVATE -Werror)

@@ -53,12 +53,24 @@ void MobileControlManager::SetMobileUiButtons() {
   for (UIButton* button : gameObject().GetComponentsInChildren<UIButton>()) {
     engine::Button* click = button->GetComponent<engine::Button>();
     switch (button->buttonAction) {
-      case UIButton::ButtonAction::Accelerate: mobile.accelerate = button; break;
-      case UIButton::ButtonAction::Brake: mobile.brake = button; break;
-      case UIButton::ButtonAction::Handbrake: mobile.handBrake = button; break;
-      case UIButton::ButtonAction::SteerLeft: mobile.steerLeft = button; break;
-      case UIButton::ButtonAction::SteerRight: mobile.steerRight = button; break;
-      case UIButton::ButtonAction::Nitro: mobile.nitro = button; break;
+      case UIButton::ButtonAction::Accelerate:
+        mobile.accelerate = button;
+        break;
+      case UIButton::ButtonAction::Brake:
+        mobile.brake = button;
+        break;
+      case UIButton::ButtonAction::Handbrake:
+        mobile.handBrake = button;
+        break;
+      case UIButton::ButtonAction::SteerLeft:
+        mobile.steerLeft = button;
+        break;
+      case UIButton::ButtonAction::SteerRight:
+        mobile.steerRight = button;
+        break;
+      case UIButton::ButtonAction::Nitro:
+        mobile.nitro = button;
+        break;
       case UIButton::ButtonAction::Respawn:
         if (click) {
           engine::Ref<PlayerControl> target = control;

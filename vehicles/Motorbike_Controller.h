@@ -12,7 +12,7 @@ class Motorbike_Controller : public engine::Behaviour {
   bool controllable = false;
   float currentSpeed = 0;  // in speedUnit
   SpeedUnit speedUnit = SpeedUnit::KPH;
-  float topSpeed = 150;     // in speedUnit
+  float topSpeed = 150;  // in speedUnit
   bool usingNitro = false;
   // Driver inputs, written by the player's or the AI's driver: motor and brake 0..1, steer -1..1.
   float motorInput = 0;

@@ -19,9 +19,9 @@
 
 namespace Kestrel {
 
+using engine::Vector3;
 using engine::Mathf::Clamp;
 using engine::Mathf::Lerp;
-using engine::Vector3;
 
 namespace {
 
@@ -31,9 +31,13 @@ constexpr float kReverseDuration = 3.0f;
 constexpr float kNitroDuration = 5.0f;
 
 // +1 for zero and above, -1 below zero.
-float SignOf(float value) { return value >= 0.0f ? 1.0f : -1.0f; }
+float SignOf(float value) {
+  return value >= 0.0f ? 1.0f : -1.0f;
+}
 
-bool HasStatisticsAtRoot(const engine::Transform& t) { return t.root().GetComponent<Statistics>() != nullptr; }
+bool HasStatisticsAtRoot(const engine::Transform& t) {
+  return t.root().GetComponent<Statistics>() != nullptr;
+}
 
 }  // namespace
 
@@ -72,6 +76,7 @@ void OpponentControl::OnCreate() {
   car_controller_ = GetComponent<Car_Controller>();
   bike_controller_ = GetComponent<Motorbike_Controller>();
   physicsCarController_ = GetComponent<engine::CarController>();
+  body_ = gameObject().GetComponentInParent<engine::RigidBody>();
   // The package's controller takes its inputs from this driver from now on.
   if (engine::CarController* bus = physicsCarController_.get()) bus->externalController = true;
   randomValue_ = world().random().Value() * 100.0f;
@@ -86,6 +91,7 @@ void OpponentControl::OnStart() {
 }
 
 engine::RigidBody* OpponentControl::Body() const {
+  if (engine::RigidBody* body = body_.get()) return body;
   return gameObject().GetComponentInParent<engine::RigidBody>();
 }
 
@@ -125,7 +131,8 @@ void OpponentControl::Navigate() {
   aproachingAngle_ = Vector3::Angle(target->forward(), racer.forward());
   const engine::RigidBody* body = Body();
   spinningAngle_ = (body ? body->angularVelocity().magnitude() : 0.0f) * cautionAmount;
-  cautionRequired_ = engine::Mathf::InverseLerp(0.0f, cautionAngle, std::max(spinningAngle_, aproachingAngle_));
+  cautionRequired_ =
+      engine::Mathf::InverseLerp(0.0f, cautionAngle, std::max(spinningAngle_, aproachingAngle_));
   requiredSpeed_ = Lerp(topSpeed_, topSpeed_ * cautionSpeed, cautionRequired_);
 
   const float time = world().time().time();
@@ -205,12 +212,13 @@ void OpponentControl::Sensors() {
   const Vector3 right = racer.right();
   const Vector3 origin = racer.position() + up * sensorHeight;
   engine::World& w = world();
+  const engine::RigidBody* own = Body();
 
   auto cast = [&](const Vector3& from, const Vector3& direction, float reach) -> engine::Collider* {
     engine::RaycastOptions options;
     options.maxDistance = reach;
     options.triggers = engine::QueryTriggerInteraction::Ignore;
-    options.ignoreBody = Body();
+    options.ignoreBody = own;
     auto hit = engine::Physics::Raycast(w, from, direction, options);
     return hit ? hit->collider : nullptr;
   };
@@ -261,7 +269,10 @@ void OpponentControl::StuckTest() {
   }
   if (stuckTimer_ >= respawnTime) {
     stuckTimer_ = 0.0f;
-    if (engine::Transform* node = stats_->lastPassedNode.get()) race->RespawnRacer(transform(), *node, 3.0f);
+    if (engine::Transform* node = stats_->lastPassedNode.get()) {
+      ++respawnRequests_;
+      race->RespawnRacer(transform(), *node, 3.0f);
+    }
   }
 }
 
@@ -394,6 +405,7 @@ BUSGAME_REFLECT(Kestrel::OpponentControl) {
       .Property("aiState", &OpponentControl::aiState)
       .Property("requiredSpeed", &OpponentControl::requiredSpeed)
       .Property("stuckTimer", &OpponentControl::stuckTimer)
+      .Property("respawnRequests", &OpponentControl::respawnRequests)
       .Property("reverse", &OpponentControl::reversing)
       .Operation("SetDifficulty", &OpponentControl::SetDifficulty);
 }

@@ -77,6 +77,7 @@ class OpponentControl : public engine::Behaviour {
   float avoidanceSteer() const { return avoidanceSteer_; }
   float avoidOffset() const { return avoidOffset_; }
   float stuckTimer() const { return stuckTimer_; }
+  int respawnRequests() const { return respawnRequests_; }
   float brakeSpeed() const { return brakeSpeed_; }
   bool reversing() const { return reverse_; }
   bool inBrakezone() const { return brakezone_; }
@@ -107,6 +108,7 @@ class OpponentControl : public engine::Behaviour {
   engine::Ref<Car_Controller> car_controller_;
   engine::Ref<Motorbike_Controller> bike_controller_;
   engine::Ref<engine::CarController> physicsCarController_;
+  engine::Ref<engine::RigidBody> body_;
   float accelerationFluctationRate_ = 0.5f;
   engine::Ref<engine::Transform> target_;
   engine::Ref<engine::Transform> overtakeTarget_;
@@ -135,6 +137,7 @@ class OpponentControl : public engine::Behaviour {
   bool somethingLeft_ = false;
   bool somethingRight_ = false;
   bool brakezone_ = false;
+  int respawnRequests_ = 0;
   float motorOut_ = 0;
   float brakeOut_ = 0;
   float steerOut_ = 0;

@@ -27,19 +27,25 @@ void PlayerControl::OnCreate() {
 
 void PlayerControl::OnStart() {
   if (!InputManager::instance) {
-    engine::Log::Error("No Input Manager Found! Please Create an Input Manager by going to Window/KestrelTools/RaceComponents");
+    engine::Log::Error(
+        "No Input Manager Found! Please Create an Input Manager by going to "
+        "Window/KestrelTools/RaceComponents");
     set_enabled(false);
     return;
   }
   playerCam = world().FindObjectOfType<PlayerCamera>();
   autoAcceleration = world().System<engine::Prefs>().store().GetString("AutoAcceleration") == "True";
-  if ((inputType == InputTypes::Mobile || inputType == InputTypes::Automatic) && MobileControlManager::instance)
+  if ((inputType == InputTypes::Mobile || inputType == InputTypes::Automatic) &&
+      MobileControlManager::instance)
     MobileControlManager::instance->UpdateControls(*this);
 }
 
 void PlayerControl::OnUpdate() {
   if (!InputManager::instance) return;
-  if (inputType == InputTypes::Desktop) {
+  // Automatic picks by the device: the on-screen layout on a touch screen (or with --touch), the
+  // keyboard and controller otherwise, so a desktop player is never left without controls.
+  const bool touch = world().System<engine::Input>().touchSupported();
+  if (inputType == InputTypes::Desktop || (inputType == InputTypes::Automatic && !touch)) {
     if (inputController == InputController::Keyboard)
       KeyboardReading();
     else
@@ -62,7 +68,8 @@ void PlayerControl::KeyboardReading() {
     if (input.GetKeyDown(keys.switchCamera)) cam->SwitchCameras();
     cam->lookLeft = input.GetKey(keys.cameraLookLEFT);
     cam->lookRight = input.GetKey(keys.cameraLookRIGHT);
-    cam->lookBack = (cam->lookRight && cam->lookLeft) || input.GetKey(keys.cameraLookBACK) || cam->velocityDir.z <= -2.0f;
+    cam->lookBack =
+        (cam->lookRight && cam->lookLeft) || input.GetKey(keys.cameraLookBACK) || cam->velocityDir.z <= -2.0f;
     cam->orbitX = input.GetAxis(keys.orbitXaxis);
     cam->orbitY = input.GetAxis(keys.orbitYaxis);
   }
@@ -84,8 +91,8 @@ void PlayerControl::ControllerReading() {
     if (input.GetButtonDown(pad.switchCamera)) cam->SwitchCameras();
     cam->lookLeft = input.GetButton(pad.cameraLookLEFT);
     cam->lookRight = input.GetButton(pad.cameraLookRIGHT);
-    cam->lookBack =
-        (cam->lookRight && cam->lookLeft) || input.GetButton(pad.cameraLookBACK) || cam->velocityDir.z <= -2.0f;
+    cam->lookBack = (cam->lookRight && cam->lookLeft) || input.GetButton(pad.cameraLookBACK) ||
+                    cam->velocityDir.z <= -2.0f;
     cam->orbitX = input.GetAxis(pad.orbitXaxis);
     cam->orbitY = input.GetAxis(pad.orbitYaxis);
   }
@@ -100,7 +107,8 @@ void PlayerControl::MobileReading() {
   const MobileInput& mobile = InputManager::instance->mobileInput;
   float steer = 0.0f;
   if (mobileSteerType == MobileSteerType::TouchSteer) {
-    if (mobile.steerRight && mobile.steerLeft) steer = mobile.steerRight->inputValue - mobile.steerLeft->inputValue;
+    if (mobile.steerRight && mobile.steerLeft)
+      steer = mobile.steerRight->inputValue - mobile.steerLeft->inputValue;
   } else {
     // Tilt passes the accelerometer's x on unchanged: no clamp, scale or dead zone.
     steer = world().System<engine::Input>().acceleration().x;
@@ -145,8 +153,8 @@ bool PlayerControl::DetectControllerInput() const {
   engine::Input& input = world().System<engine::Input>();
   for (int button = 0; button < 20; ++button)
     if (input.GetKey(engine::Joystick1Button(button))) return true;
-  for (const char* axis :
-       {"LeftAnalogHorizontal", "LeftAnalogVertical", "Triggers", "RightAnalogHorizontal", "RightAnalogVertical"})
+  for (const char* axis : {"LeftAnalogHorizontal", "LeftAnalogVertical", "Triggers", "RightAnalogHorizontal",
+                           "RightAnalogVertical"})
     if (input.GetAxis(axis) != 0.0f) return true;
   return false;
 }

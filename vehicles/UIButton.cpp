@@ -8,7 +8,8 @@ namespace Kestrel {
 
 void UIButton::OnUpdate() {
   const float direction = buttonPressed ? 1.0f : -1.0f;
-  inputValue = engine::Mathf::Clamp(inputValue + direction * inputSensitivity * world().time().deltaTime(), 0.0f, 1.0f);
+  inputValue = engine::Mathf::Clamp(inputValue + direction * inputSensitivity * world().time().deltaTime(),
+                                    0.0f, 1.0f);
 }
 
 }  // namespace Kestrel

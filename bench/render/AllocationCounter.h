@@ -6,5 +6,7 @@
 namespace bench {
 
 std::uint64_t AllocationCount();
+// While on, each allocation writes its call stack to stderr (to find the one that slipped in).
+void TraceAllocations(bool on);
 
 }  // namespace bench

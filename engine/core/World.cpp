@@ -72,7 +72,7 @@ SceneObject& World::CreateObject(std::string name, Scene& scene) {
   object.scene_ = &scene;
   scene.roots_.push_back(std::move(owned));
   object.transform_ = &object.AddComponent<Transform>();
-  byTag_[object.tag_].push_back(&object);
+  IndexTag(object);
   if (batchDepth_ > 0) {
     object.pendingActivation_ = true;
     batched_.emplace_back(&object);
@@ -176,13 +176,24 @@ void World::RunPendingStarts() {
   }
 }
 
+// Almost every object is "Untagged", and nobody looks those up by tag; indexing them would make
+// each removal a search through nearly the whole world, so only real tags are indexed.
+bool World::IsIndexedTag(const std::string& tag) { return tag != "Untagged"; }
+
+void World::IndexTag(SceneObject& object) {
+  if (IsIndexedTag(object.tag_)) byTag_[object.tag_].push_back(&object);
+}
+
+void World::UnindexTag(SceneObject& object, const std::string& tag) {
+  if (!IsIndexedTag(tag)) return;
+  auto& tagged = byTag_[tag];
+  tagged.erase(std::remove(tagged.begin(), tagged.end(), &object), tagged.end());
+}
+
 void World::TagChanged(SceneObject& object, const std::string& oldTag) {
-  auto& old = byTag_[oldTag];
-  old.erase(std::remove(old.begin(), old.end(), &object), old.end());
-  auto& now = byTag_[object.tag_];
-  // Keep creation order within a tag: ids grow with creation only until slots are reused, so
-  // order by the registry-independent position in the old list is not kept; append instead.
-  now.push_back(&object);
+  UnindexTag(object, oldTag);
+  // A retagged object joins the end of its new tag's list rather than its creation-order place.
+  IndexTag(object);
 }
 
 // ---------------------------------------------------------------- destruction
@@ -216,12 +227,14 @@ void World::RunDestroyHooks(SceneObject& object) {
 
 void World::Forget(SceneObject& object) {
   for (auto& child : object.children_) Forget(*child);
-  auto& tagged = byTag_[object.tag_];
-  tagged.erase(std::remove(tagged.begin(), tagged.end(), &object), tagged.end());
+  UnindexTag(object, object.tag_);
   for (auto& component : object.components_) {
     typeIndex_.Remove(*component);
     if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
       routines_.StopAllOf(*behaviour);
+      // Delayed calls outlive deactivation but not the object: the scheduler must never see a
+      // destroyed owner again.
+      routines_.CancelInvoke(*behaviour, {});
       for (HookList* list : {&updateList_, &lateUpdateList_, &physicsList_})
         std::replace(list->begin(), list->end(), behaviour, static_cast<Behaviour*>(nullptr));
       listsNeedCompaction_ = true;
@@ -253,6 +266,7 @@ void World::DestroyComponentNow(Component& component) {
   }
   if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
     routines_.StopAllOf(*behaviour);
+    routines_.CancelInvoke(*behaviour, {});
     DisableBehaviour(*behaviour);
     if (behaviour->created_) {
       behaviour->created_ = false;

@@ -104,7 +104,7 @@ class World {
     });
     return first;
   }
-  // First active object with the tag, in creation order.
+  // First active object with the tag, in creation order. "Untagged" is no tag: it finds nothing.
   SceneObject* FindWithTag(std::string_view tag) const;
   std::vector<SceneObject*> FindGameObjectsWithTag(std::string_view tag) const;
   // An active object by name, or by path from a root ("/Race/Manager" or "Race/Manager").
@@ -206,6 +206,10 @@ class World {
   int walking_ = 0;               // > 0 while a hook list is walked: removal only nulls entries
   bool listsNeedCompaction_ = false;
   std::vector<Ref<Behaviour>> startQueue_;
+  static bool IsIndexedTag(const std::string& tag);
+  void IndexTag(SceneObject& object);
+  void UnindexTag(SceneObject& object, const std::string& tag);
+  // Objects by tag in creation order; "Untagged" is not indexed (see IsIndexedTag).
   std::unordered_map<std::string, std::vector<SceneObject*>> byTag_;
 
   int batchDepth_ = 0;

@@ -320,38 +320,20 @@ bool Input::BindingHeld(const AxisBinding& binding, bool (Input::*test)(KeyCode)
           (binding.altPositive != KeyCode::None && (this->*test)(binding.altPositive)));
 }
 
-bool Input::GetButton(std::string_view name) const {
+bool Input::AnyBindingHeld(std::string_view name, bool (Input::*test)(KeyCode) const) const {
   const auto* indices = BindingsNamed(name);
   if (!indices) {
     ReportUnknown(name);
     return false;
   }
   return std::any_of(indices->begin(), indices->end(), [&](int i) {
-    return BindingHeld(map_.bindings[static_cast<std::size_t>(i)], &Input::GetKey);
+    return BindingHeld(map_.bindings[static_cast<std::size_t>(i)], test);
   });
 }
 
-bool Input::GetButtonDown(std::string_view name) const {
-  const auto* indices = BindingsNamed(name);
-  if (!indices) {
-    ReportUnknown(name);
-    return false;
-  }
-  return std::any_of(indices->begin(), indices->end(), [&](int i) {
-    return BindingHeld(map_.bindings[static_cast<std::size_t>(i)], &Input::GetKeyDown);
-  });
-}
-
-bool Input::GetButtonUp(std::string_view name) const {
-  const auto* indices = BindingsNamed(name);
-  if (!indices) {
-    ReportUnknown(name);
-    return false;
-  }
-  return std::any_of(indices->begin(), indices->end(), [&](int i) {
-    return BindingHeld(map_.bindings[static_cast<std::size_t>(i)], &Input::GetKeyUp);
-  });
-}
+bool Input::GetButton(std::string_view name) const { return AnyBindingHeld(name, &Input::GetKey); }
+bool Input::GetButtonDown(std::string_view name) const { return AnyBindingHeld(name, &Input::GetKeyDown); }
+bool Input::GetButtonUp(std::string_view name) const { return AnyBindingHeld(name, &Input::GetKeyUp); }
 
 Touch Input::GetTouch(int index) const {
   if (index < 0 || index >= touchCount()) {

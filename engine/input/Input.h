@@ -124,6 +124,8 @@ class Input : public WorldSystem {
   float BindingRaw(const AxisBinding& binding) const;
   float BindingTarget(const AxisBinding& binding) const;
   bool BindingHeld(const AxisBinding& binding, bool (Input::*test)(KeyCode) const) const;
+  // Whether any binding of the named button passes the key test; an unknown name is reported once.
+  bool AnyBindingHeld(std::string_view name, bool (Input::*test)(KeyCode) const) const;
   const std::vector<int>* BindingsNamed(std::string_view name) const;
   void ReportUnknown(std::string_view name) const;
   static int Index(KeyCode key);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Operations.h"
+#include "engine/core/SendMessage.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -19,22 +20,7 @@ int SendHostMessage(World& world, const std::string& objectName, const std::stri
                  objectName);
     return 0;
   }
-  // Handles first: a receiver may destroy its object or its neighbours.
-  std::vector<Ref<Component>> receivers;
-  for (const auto& component : object->components())
-    if (caller->Has(*component, operation)) receivers.emplace_back(component.get());
-  int delivered = 0;
-  for (const auto& receiver : receivers) {
-    Component* component = receiver.get();
-    if (!component) continue;
-    ++delivered;
-    world.Guard(component, operation, [&] {
-      CallOutcome outcome = caller->Call(*component, operation, CallArg(argument));
-      if (outcome.routine)
-        if (auto* behaviour = dynamic_cast<Behaviour*>(component))
-          behaviour->StartRoutine(std::move(*outcome.routine));
-    });
-  }
+  const int delivered = SendMessage(world, *object, operation, CallArg(argument));
   if (delivered == 0)
     Log::Warning("host message {}(\"{}\"): no component of '{}' has that operation", operation, argument,
                  objectName);

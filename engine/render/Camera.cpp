@@ -1,19 +1,20 @@
 #include "engine/render/Camera.h"
 
-#include "engine/reflect/Reflect.h"
-
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
 namespace {
 
-float Sign(float v) { return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f); }
+float Sign(float v) {
+  return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f);
+}
 
 }  // namespace
 
@@ -30,8 +31,12 @@ Rect Camera::pixelRect() const {
   return {rect.x * w, rect.y * h, rect.width * w, rect.height * h};
 }
 
-int Camera::pixelWidth() const { return static_cast<int>(std::lround(pixelRect().width)); }
-int Camera::pixelHeight() const { return static_cast<int>(std::lround(pixelRect().height)); }
+int Camera::pixelWidth() const {
+  return static_cast<int>(std::lround(pixelRect().width));
+}
+int Camera::pixelHeight() const {
+  return static_cast<int>(std::lround(pixelRect().height));
+}
 
 float Camera::aspect() const {
   if (aspect_) return *aspect_;
@@ -80,8 +85,8 @@ Vector3 Camera::ViewportToScreenPoint(const Vector3& v) const {
 
 Vector3 Camera::ScreenToViewportPoint(const Vector3& s) const {
   const Rect r = pixelRect();
-  return {r.width != 0.0f ? (s.x - r.x) / r.width : 0.0f,
-          r.height != 0.0f ? (s.y - r.y) / r.height : 0.0f, s.z};
+  return {r.width != 0.0f ? (s.x - r.x) / r.width : 0.0f, r.height != 0.0f ? (s.y - r.y) / r.height : 0.0f,
+          s.z};
 }
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
@@ -114,7 +119,9 @@ Ray Camera::ScreenPointToRay(const Vector3& s) const {
   return ViewportPointToRay(ScreenToViewportPoint(s));
 }
 
-void Camera::Render() { world().System<Renderer>().RenderCamera(*this); }
+void Camera::Render() {
+  world().System<Renderer>().RenderCamera(*this);
+}
 
 Camera* Camera::main(World& world) {
   for (Camera* c : world.System<Renderer>().cameras())
@@ -126,17 +133,25 @@ const std::vector<Camera*>& Camera::allCameras(World& world) {
   return world.System<Renderer>().cameras();
 }
 
-Camera* Camera::current(World& world) { return world.System<Renderer>().currentCamera(); }
+Camera* Camera::current(World& world) {
+  return world.System<Renderer>().currentCamera();
+}
 
-void Camera::OnEnable() { world().System<Renderer>().Register(*this); }
-void Camera::OnDisable() { world().System<Renderer>().Unregister(*this); }
+void Camera::OnEnable() {
+  world().System<Renderer>().Register(*this);
+}
+void Camera::OnDisable() {
+  world().System<Renderer>().Unregister(*this);
+}
 
 }  // namespace engine
 
 BUSGAME_REFLECT_ENUM(engine::CameraClearFlags) {
   using engine::CameraClearFlags;
-  e.Value(CameraClearFlags::Skybox, "Skybox").Value(CameraClearFlags::SolidColor, "SolidColor")
-      .Value(CameraClearFlags::Depth, "Depth").Value(CameraClearFlags::Nothing, "Nothing");
+  e.Value(CameraClearFlags::Skybox, "Skybox")
+      .Value(CameraClearFlags::SolidColor, "SolidColor")
+      .Value(CameraClearFlags::Depth, "Depth")
+      .Value(CameraClearFlags::Nothing, "Nothing");
 }
 BUSGAME_REFLECT(engine::Camera) {
   using engine::Camera;

@@ -1,14 +1,17 @@
 #include "engine/render/Light.h"
 
-#include "engine/reflect/Reflect.h"
-
 #include "engine/core/World.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
 
-void Light::OnEnable() { world().System<Renderer>().Register(*this); }
-void Light::OnDisable() { world().System<Renderer>().Unregister(*this); }
+void Light::OnEnable() {
+  world().System<Renderer>().Register(*this);
+}
+void Light::OnDisable() {
+  world().System<Renderer>().Unregister(*this);
+}
 
 }  // namespace engine
 
@@ -16,7 +19,8 @@ BUSGAME_REFLECT_ENUM(engine::LightType) {
   e.Value(engine::LightType::Directional, "Directional").Value(engine::LightType::Point, "Point");
 }
 BUSGAME_REFLECT_ENUM(engine::LightShadows) {
-  e.Value(engine::LightShadows::None, "None").Value(engine::LightShadows::Hard, "Hard")
+  e.Value(engine::LightShadows::None, "None")
+      .Value(engine::LightShadows::Hard, "Hard")
       .Value(engine::LightShadows::Soft, "Soft");
 }
 BUSGAME_REFLECT(engine::Light) {

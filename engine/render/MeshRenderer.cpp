@@ -1,8 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
-#include "engine/reflect/Reflect.h"
-
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/render/MeshFilter.h"
 
 namespace engine {
@@ -14,4 +13,6 @@ const Mesh* MeshRenderer::DrawMesh() const {
 
 }  // namespace engine
 
-BUSGAME_REFLECT(engine::MeshRenderer) { type.Base<engine::Renderable>(); }
+BUSGAME_REFLECT(engine::MeshRenderer) {
+  type.Base<engine::Renderable>();
+}

@@ -1,12 +1,11 @@
 #include "engine/render/ParticleSystem.h"
 
-#include "engine/reflect/Reflect.h"
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -31,7 +30,9 @@ void ParticleSystem::OnCreate() {
   if (playOnAwake) Play();
 }
 
-void ParticleSystem::OnUpdate() { Simulate(world().time().deltaTime()); }
+void ParticleSystem::OnUpdate() {
+  Simulate(world().time().deltaTime());
+}
 
 float ParticleSystem::NextRandom() {
   // xorshift32
@@ -166,7 +167,8 @@ void ParticleSystem::BuildMesh() const {
 }  // namespace engine
 
 BUSGAME_REFLECT_ENUM(engine::ParticleSimulationSpace) {
-  e.Value(engine::ParticleSimulationSpace::Local, "Local").Value(engine::ParticleSimulationSpace::World, "World");
+  e.Value(engine::ParticleSimulationSpace::Local, "Local")
+      .Value(engine::ParticleSimulationSpace::World, "World");
 }
 BUSGAME_REFLECT(engine::ParticleSystem) {
   using engine::ParticleSystem;

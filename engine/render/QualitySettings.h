@@ -8,7 +8,7 @@ namespace engine {
 struct QualitySettings {
   std::string name = "High";
   bool shadows = true;
-  int shadowResolution = 2048;  // square shadow map side in texels
+  int shadowResolution = 2048;   // square shadow map side in texels
   float shadowDistance = 60.0f;  // metres from the camera that get shadows
   int shadowFilterTaps = 9;      // PCF samples: 1 = hard edge (hardware 2x2), 9, 16 = softest
   int msaaSamples = 2;           // 0 or 1 = none

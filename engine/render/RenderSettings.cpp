@@ -6,10 +6,16 @@
 
 namespace engine {
 
-void RenderSettings::Apply() { world().System<Renderer>().environment() = environment; }
-void RenderSettings::OnEnable() { Apply(); }
+void RenderSettings::Apply() {
+  world().System<Renderer>().environment() = environment;
+}
+void RenderSettings::OnEnable() {
+  Apply();
+}
 // Cheap, and lets scripts and the automation runner change the fog or sky while it runs.
-void RenderSettings::OnLateUpdate() { Apply(); }
+void RenderSettings::OnLateUpdate() {
+  Apply();
+}
 
 }  // namespace engine
 

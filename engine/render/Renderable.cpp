@@ -1,9 +1,8 @@
 #include "engine/render/Renderable.h"
 
-#include "engine/reflect/Reflect.h"
-
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -15,7 +14,9 @@ void Renderable::set_material(std::shared_ptr<Material> m) {
     materials[0] = std::move(m);
 }
 
-Matrix4x4 Renderable::DrawMatrix() const { return transform().localToWorldMatrix(); }
+Matrix4x4 Renderable::DrawMatrix() const {
+  return transform().localToWorldMatrix();
+}
 
 Bounds Renderable::bounds() const {
   const Mesh* mesh = DrawMesh();
@@ -23,8 +24,12 @@ Bounds Renderable::bounds() const {
   return mesh->bounds().Transformed(DrawMatrix());
 }
 
-void Renderable::OnEnable() { world().System<Renderer>().Register(*this); }
-void Renderable::OnDisable() { world().System<Renderer>().Unregister(*this); }
+void Renderable::OnEnable() {
+  world().System<Renderer>().Register(*this);
+}
+void Renderable::OnDisable() {
+  world().System<Renderer>().Unregister(*this);
+}
 
 }  // namespace engine
 

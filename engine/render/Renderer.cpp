@@ -29,7 +29,9 @@ void RemoveSwap(std::vector<T*>& list, T* item) {
   list.pop_back();
 }
 
-bool InMask(int mask, int layer) { return (static_cast<unsigned>(mask) >> (layer & 31)) & 1u; }
+bool InMask(int mask, int layer) {
+  return (static_cast<unsigned>(mask) >> (layer & 31)) & 1u;
+}
 
 }  // namespace
 
@@ -62,7 +64,9 @@ void Renderer::AttachWindow(Window* window) {
   }
 }
 
-bool Renderer::hasGpu() const { return backend_->drawsPixels(); }
+bool Renderer::hasGpu() const {
+  return backend_->drawsPixels();
+}
 
 void Renderer::SetScreenSize(int width, int height) {
   screenWidth_ = std::max(width, 1);
@@ -90,7 +94,7 @@ std::shared_ptr<Texture> Renderer::particleTexture() {
         const float dx = (static_cast<float>(x) + 0.5f) / kSize * 2.0f - 1.0f;
         const float dy = (static_cast<float>(y) + 0.5f) / kSize * 2.0f - 1.0f;
         const float r = std::min(std::sqrt(dx * dx + dy * dy), 1.0f);
-        const float a = (1.0f - r) * (1.0f - r) * (3.0f - 2.0f * (1.0f - r)) ;
+        const float a = (1.0f - r) * (1.0f - r) * (3.0f - 2.0f * (1.0f - r));
         particleTexture_->SetPixel(x, y, {1, 1, 1, std::clamp(a * 1.2f, 0.0f, 1.0f)});
       }
     particleTexture_->Apply();
@@ -120,8 +124,7 @@ void Renderer::Unregister(Renderable& r) {
 }
 
 void Renderer::Register(Camera& camera) {
-  if (std::find(cameras_.begin(), cameras_.end(), &camera) == cameras_.end())
-    cameras_.push_back(&camera);
+  if (std::find(cameras_.begin(), cameras_.end(), &camera) == cameras_.end()) cameras_.push_back(&camera);
 }
 
 void Renderer::Unregister(Camera& camera) {
@@ -135,7 +138,9 @@ void Renderer::Register(Light& light) {
   if (std::find(lights_.begin(), lights_.end(), &light) == lights_.end()) lights_.push_back(&light);
 }
 
-void Renderer::Unregister(Light& light) { RemoveSwap(lights_, &light); }
+void Renderer::Unregister(Light& light) {
+  RemoveSwap(lights_, &light);
+}
 
 // ---- the frame
 
@@ -156,8 +161,10 @@ void Renderer::Render() {
   batcher_.Update(renderables_);
 
   ordered_.assign(cameras_.begin(), cameras_.end());
-  std::stable_sort(ordered_.begin(), ordered_.end(),
-                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  // Insertion sort: stable, and unlike std::stable_sort it needs no scratch memory.
+  for (std::size_t i = 1; i < ordered_.size(); ++i)
+    for (std::size_t j = i; j > 0 && ordered_[j]->depth < ordered_[j - 1]->depth; --j)
+      std::swap(ordered_[j], ordered_[j - 1]);
   shadowsReady_ = false;
   for (Camera* c : ordered_) {
     if (c && !c->targetTexture) {
@@ -378,16 +385,15 @@ void Renderer::RenderShadows(Camera& camera) {
   const float tanY = std::tan(camera.fieldOfView * Mathf::Deg2Rad * 0.5f);
   const float tanX = tanY * camera.aspect();
   const float half = distance * 0.5f;
-  const float radius = camera.orthographic
-                           ? std::sqrt(half * half + 2.0f * camera.orthographicSize * camera.orthographicSize *
-                                                         (1.0f + camera.aspect() * camera.aspect()))
-                           : std::sqrt(half * half + distance * distance * (tanX * tanX + tanY * tanY));
+  const float radius =
+      camera.orthographic ? std::sqrt(half * half + 2.0f * camera.orthographicSize * camera.orthographicSize *
+                                                        (1.0f + camera.aspect() * camera.aspect()))
+                          : std::sqrt(half * half + distance * distance * (tanX * tanX + tanY * tanY));
   const Vector3 eye = camera.transform().position();
   Vector3 center = eye + camera.transform().forward() * half;
-  const Quaternion rotation = Quaternion::LookRotation(sun->transform().forward(),
-                                                       std::fabs(sun->transform().forward().y) > 0.99f
-                                                           ? Vector3::forward()
-                                                           : Vector3::up());
+  const Quaternion rotation = Quaternion::LookRotation(
+      sun->transform().forward(),
+      std::fabs(sun->transform().forward().y) > 0.99f ? Vector3::forward() : Vector3::up());
   const Matrix4x4 atOrigin = Matrix4x4::WorldToCamera(Vector3::zero(), rotation);
   Vector3 local = atOrigin.MultiplyPoint3x4(center);
   const float texel = 2.0f * radius / static_cast<float>(std::max(quality_.shadowResolution, 16));

@@ -1,10 +1,9 @@
 #include "engine/render/TextMesh.h"
 
-#include "engine/reflect/Reflect.h"
-
 #include <algorithm>
 
 #include "engine/core/World.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/Renderer.h"
 
@@ -111,7 +110,9 @@ void TextMesh::Rebuild() const {
   for (std::size_t l = 0; l < lines.size(); ++l) {
     const std::size_t end = l + 1 < lines.size() ? lines[l + 1].firstVertex : m.vertices.size();
     const float slack = widest - lines[l].width;
-    const float shift = alignment == TextAlignment::Left ? 0 : alignment == TextAlignment::Center ? slack * 0.5f : slack;
+    const float shift = alignment == TextAlignment::Left     ? 0
+                        : alignment == TextAlignment::Center ? slack * 0.5f
+                                                             : slack;
     for (std::size_t v = lines[l].firstVertex; v < end; ++v) {
       m.vertices[v].x = (m.vertices[v].x + shift - anchorX) * metresPerPixel;
       m.vertices[v].y = (m.vertices[v].y + anchorY) * metresPerPixel;
@@ -126,14 +127,19 @@ void TextMesh::Rebuild() const {
 
 BUSGAME_REFLECT_ENUM(engine::TextAnchor) {
   using engine::TextAnchor;
-  e.Value(TextAnchor::UpperLeft, "UpperLeft").Value(TextAnchor::UpperCenter, "UpperCenter")
-      .Value(TextAnchor::UpperRight, "UpperRight").Value(TextAnchor::MiddleLeft, "MiddleLeft")
-      .Value(TextAnchor::MiddleCenter, "MiddleCenter").Value(TextAnchor::MiddleRight, "MiddleRight")
-      .Value(TextAnchor::LowerLeft, "LowerLeft").Value(TextAnchor::LowerCenter, "LowerCenter")
+  e.Value(TextAnchor::UpperLeft, "UpperLeft")
+      .Value(TextAnchor::UpperCenter, "UpperCenter")
+      .Value(TextAnchor::UpperRight, "UpperRight")
+      .Value(TextAnchor::MiddleLeft, "MiddleLeft")
+      .Value(TextAnchor::MiddleCenter, "MiddleCenter")
+      .Value(TextAnchor::MiddleRight, "MiddleRight")
+      .Value(TextAnchor::LowerLeft, "LowerLeft")
+      .Value(TextAnchor::LowerCenter, "LowerCenter")
       .Value(TextAnchor::LowerRight, "LowerRight");
 }
 BUSGAME_REFLECT_ENUM(engine::TextAlignment) {
-  e.Value(engine::TextAlignment::Left, "Left").Value(engine::TextAlignment::Center, "Center")
+  e.Value(engine::TextAlignment::Left, "Left")
+      .Value(engine::TextAlignment::Center, "Center")
       .Value(engine::TextAlignment::Right, "Right");
 }
 BUSGAME_REFLECT(engine::TextMesh) {

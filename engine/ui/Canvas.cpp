@@ -25,7 +25,12 @@ float Canvas::scaleFactor() const {
   return ScaleFactorFor(screenSize(), referenceResolution, matchWidthOrHeight, scaleWithScreenSize);
 }
 
-void Canvas::OnEnable() { world().System<UiSystem>(); }
+void Canvas::OnEnable() {
+  world().System<UiSystem>().Register(*this);
+}
+void Canvas::OnDisable() {
+  if (auto* ui = world().FindSystem<UiSystem>()) ui->Unregister(*this);
+}
 
 Rect Canvas::screenRect() const {
   const Vector2 size = screenSize();

@@ -26,6 +26,7 @@ class Canvas : public Behaviour {
 
   // A canvas brings up the UI pass, so a scene with UI needs no other setup.
   void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace engine

@@ -6,10 +6,13 @@
 
 namespace engine {
 
-void Image::set_fillAmount(float amount) { fillAmount_ = Mathf::Clamp01(amount); }
+void Image::set_fillAmount(float amount) {
+  fillAmount_ = Mathf::Clamp01(amount);
+}
 
 Rect Image::DrawBox(const Rect& box) const {
-  if (!preserveAspect || !sprite || sprite->width() <= 0 || sprite->height() <= 0 || box.height <= 0) return box;
+  if (!preserveAspect || !sprite || sprite->width() <= 0 || sprite->height() <= 0 || box.height <= 0)
+    return box;
   const float spriteAspect = static_cast<float>(sprite->width()) / static_cast<float>(sprite->height());
   const float boxAspect = box.width / box.height;
   if (spriteAspect > boxAspect) {

@@ -37,7 +37,8 @@ BUSGAME_REFLECT_ENUM(engine::FontStyle) {
   e.Value(engine::FontStyle::Normal, "Normal").Value(engine::FontStyle::Bold, "Bold");
 }
 BUSGAME_REFLECT_ENUM(engine::TextEffect) {
-  e.Value(engine::TextEffect::None, "None").Value(engine::TextEffect::Shadow, "Shadow")
+  e.Value(engine::TextEffect::None, "None")
+      .Value(engine::TextEffect::Shadow, "Shadow")
       .Value(engine::TextEffect::Outline, "Outline");
 }
 BUSGAME_REFLECT(engine::Text) {

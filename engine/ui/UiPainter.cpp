@@ -47,7 +47,8 @@ UiPainter::UiPainter() : textures_(std::make_unique<UiTextureCache>()) {
     config.OversampleV = 1;
     for (bool bold : {false, true})
       for (float size : kBakedSizes) {
-        ImFont* font = io.Fonts->AddFontFromFileTTF(bold ? kBoldFont : kRegularFont, size, &config, kGlyphRanges);
+        ImFont* font =
+            io.Fonts->AddFontFromFileTTF(bold ? kBoldFont : kRegularFont, size, &config, kGlyphRanges);
         if (font) fonts_.push_back({font, size, bold});
       }
   }
@@ -114,7 +115,9 @@ void UiPainter::EndFrame() {
   drawList_ = nullptr;
 }
 
-int UiPainter::vertexCount() const { return drawList_ ? drawList_->VtxBuffer.Size : 0; }
+int UiPainter::vertexCount() const {
+  return drawList_ ? drawList_->VtxBuffer.Size : 0;
+}
 
 bool UiPainter::BindSprite(const Texture* sprite) {
   if (!sprite || !frameHasGl_ || !glReady_ || sprite->isRenderTexture()) return false;
@@ -131,8 +134,8 @@ void UiPainter::TexturedQuad(const Rect& box, Vector2 uvMin, Vector2 uvMax, cons
   const ImVec2 bottomRight(box.x + box.width, ToImGuiY(box.y));
   if (BindSprite(sprite)) {
     // Sprite rows run top first, so v = 0 is the top edge.
-    drawList_->AddImage(drawList_->_TextureIdStack.back(), topLeft, bottomRight, ImVec2(uvMin.x, 1.0f - uvMax.y),
-                        ImVec2(uvMax.x, 1.0f - uvMin.y), ToImColor(color));
+    drawList_->AddImage(drawList_->_TextureIdStack.back(), topLeft, bottomRight,
+                        ImVec2(uvMin.x, 1.0f - uvMax.y), ImVec2(uvMax.x, 1.0f - uvMin.y), ToImColor(color));
     drawList_->PopTextureID();
   } else {
     drawList_->AddRectFilled(topLeft, bottomRight, ToImColor(color));
@@ -174,14 +177,16 @@ void UiPainter::FilledImage(const Rect& box, const Texture* sprite, const Color&
     const float w = box.width * amount;
     const bool fromRight = origin == 1;
     const Rect part{fromRight ? box.x + box.width - w : box.x, box.y, w, box.height};
-    TexturedQuad(part, {fromRight ? 1.0f - amount : 0.0f, 0.0f}, {fromRight ? 1.0f : amount, 1.0f}, sprite, color);
+    TexturedQuad(part, {fromRight ? 1.0f - amount : 0.0f, 0.0f}, {fromRight ? 1.0f : amount, 1.0f}, sprite,
+                 color);
     return;
   }
   if (method == FillMethod::Vertical) {
     const float h = box.height * amount;
     const bool fromTop = origin == 1;
     const Rect part{box.x, fromTop ? box.y + box.height - h : box.y, box.width, h};
-    TexturedQuad(part, {0.0f, fromTop ? 1.0f - amount : 0.0f}, {1.0f, fromTop ? 1.0f : amount}, sprite, color);
+    TexturedQuad(part, {0.0f, fromTop ? 1.0f - amount : 0.0f}, {1.0f, fromTop ? 1.0f : amount}, sprite,
+                 color);
     return;
   }
   // Radial360: a fan from the centre through the box edge, exact at the corners because the
@@ -193,8 +198,10 @@ void UiPainter::FilledImage(const Rect& box, const Texture* sprite, const Color&
   const float sweep = amount * 2.0f * Mathf::PI;
   const float sign = clockwise ? -1.0f : 1.0f;
   const float cornerAngle = std::atan2(halfH, halfW);
-  const float corners[] = {cornerAngle, Mathf::PI - cornerAngle, Mathf::PI + cornerAngle, 2.0f * Mathf::PI - cornerAngle};
-  std::vector<float> steps{0.0f};
+  const float corners[] = {cornerAngle, Mathf::PI - cornerAngle, Mathf::PI + cornerAngle,
+                           2.0f * Mathf::PI - cornerAngle};
+  std::vector<float>& steps = fillSteps_;
+  steps.assign(1, 0.0f);
   for (float corner : corners) {
     // How far along the sweep this corner lies.
     float along = std::fmod(sign * (corner - start), 2.0f * Mathf::PI);
@@ -204,7 +211,8 @@ void UiPainter::FilledImage(const Rect& box, const Texture* sprite, const Color&
   steps.push_back(sweep);
   std::sort(steps.begin(), steps.end());
   steps.erase(std::unique(steps.begin(), steps.end()), steps.end());
-  std::vector<Vector2> fan{centre};
+  std::vector<Vector2>& fan = fillFan_;
+  fan.assign(1, centre);
   for (float along : steps) {
     const float angle = start + sign * along;
     const float c = std::cos(angle), s = std::sin(angle);
@@ -215,9 +223,9 @@ void UiPainter::FilledImage(const Rect& box, const Texture* sprite, const Color&
   Polygon(fan, box, sprite, color);
 }
 
-std::vector<UiPainter::Line> UiPainter::LayOut(std::string_view text, ImFont* font, float pixelSize,
-                                               float wrapWidth) const {
-  std::vector<Line> lines;
+void UiPainter::LayOut(std::string_view text, ImFont* font, float pixelSize, float wrapWidth) {
+  std::vector<Line>& lines = lines_;
+  lines.clear();
   const float scale = pixelSize / font->FontSize;
   const char* cursor = text.data();
   const char* end = text.data() + text.size();
@@ -240,13 +248,13 @@ std::vector<UiPainter::Line> UiPainter::LayOut(std::string_view text, ImFont* fo
     if (lineEnd == end) break;
     cursor = lineEnd + 1;
   }
-  return lines;
 }
 
 Vector2 UiPainter::MeasureText(std::string_view text, float pixelSize, bool bold, float wrapWidth) {
   ImGui::SetCurrentContext(context_);
   ImFont* font = FontFor(pixelSize, bold);
-  const auto lines = LayOut(text, font, pixelSize, wrapWidth);
+  LayOut(text, font, pixelSize, wrapWidth);
+  const auto& lines = lines_;
   float width = 0.0f;
   for (const Line& line : lines) width = std::max(width, line.width);
   return {width, pixelSize * static_cast<float>(lines.size())};
@@ -266,31 +274,39 @@ float UiPainter::FitTextSize(std::string_view text, const Rect& box, const TextS
 void UiPainter::DrawText(std::string_view text, const Rect& box, const TextStyle& style) {
   if (!drawList_ || text.empty() || style.pixelSize <= 0.0f) return;
   ImFont* font = FontFor(style.pixelSize, style.bold);
-  const auto lines = LayOut(text, font, style.pixelSize, style.wrap ? box.width : 0.0f);
+  LayOut(text, font, style.pixelSize, style.wrap ? box.width : 0.0f);
+  const auto& lines = lines_;
   const float lineHeight = style.pixelSize * style.lineSpacing;
   const float blockHeight = lineHeight * static_cast<float>(lines.size());
   const int column = style.alignment % 3;  // left, centre, right
   const int row = style.alignment / 3;     // upper, middle, lower
   const float boxTop = ToImGuiY(box.y + box.height);
-  float top = row == 0 ? boxTop : row == 1 ? boxTop + (box.height - blockHeight) * 0.5f : boxTop + box.height - blockHeight;
+  float top = row == 0   ? boxTop
+              : row == 1 ? boxTop + (box.height - blockHeight) * 0.5f
+                         : boxTop + box.height - blockHeight;
   const auto effect = static_cast<TextEffect>(style.effect);
   const ImU32 mainColor = ToImColor(style.color);
   const ImU32 effectColor = ToImColor(style.effectColor);
   for (const Line& line : lines) {
-    const float x = column == 0 ? box.x : column == 1 ? box.x + (box.width - line.width) * 0.5f : box.x + box.width - line.width;
+    const float x = column == 0   ? box.x
+                    : column == 1 ? box.x + (box.width - line.width) * 0.5f
+                                  : box.x + box.width - line.width;
     const ImVec2 at(std::round(x), std::round(top));
     if (line.end > line.begin) {
       if (effect == TextEffect::Shadow) {
-        drawList_->AddText(font, style.pixelSize, ImVec2(at.x + style.effectOffset.x, at.y - style.effectOffset.y),
-                           effectColor, line.begin, line.end);
+        drawList_->AddText(font, style.pixelSize,
+                           ImVec2(at.x + style.effectOffset.x, at.y - style.effectOffset.y), effectColor,
+                           line.begin, line.end);
       } else if (effect == TextEffect::Outline) {
         const float dx = std::max(std::fabs(style.effectOffset.x), 1.0f);
         const float dy = std::max(std::fabs(style.effectOffset.y), 1.0f);
         for (int ox = -1; ox <= 1; ++ox)
           for (int oy = -1; oy <= 1; ++oy)
             if (ox != 0 || oy != 0)
-              drawList_->AddText(font, style.pixelSize, ImVec2(at.x + static_cast<float>(ox) * dx, at.y + static_cast<float>(oy) * dy),
-                                 effectColor, line.begin, line.end);
+              drawList_->AddText(
+                  font, style.pixelSize,
+                  ImVec2(at.x + static_cast<float>(ox) * dx, at.y + static_cast<float>(oy) * dy), effectColor,
+                  line.begin, line.end);
       }
       drawList_->AddText(font, style.pixelSize, at, mainColor, line.begin, line.end);
     }

@@ -76,7 +76,8 @@ class UiPainter {
     float width;
   };
   ImFont* FontFor(float pixelSize, bool bold) const;
-  std::vector<Line> LayOut(std::string_view text, ImFont* font, float pixelSize, float wrapWidth) const;
+  // Fills lines_ (kept between calls so that a frame of text allocates nothing).
+  void LayOut(std::string_view text, ImFont* font, float pixelSize, float wrapWidth);
   void Polygon(const std::vector<Vector2>& fan, const Rect& uvBox, const Texture* sprite, const Color& color);
   void TexturedQuad(const Rect& box, Vector2 uvMin, Vector2 uvMax, const Texture* sprite, const Color& color);
   float ToImGuiY(float y) const { return screen_.y - y; }
@@ -85,6 +86,9 @@ class UiPainter {
   ImGuiContext* context_ = nullptr;
   std::vector<BakedFont> fonts_;
   bool hasDejaVu_ = false;
+  std::vector<Line> lines_;
+  std::vector<float> fillSteps_;
+  std::vector<Vector2> fillFan_;
   bool glReady_ = false;  // the OpenGL backend is initialised
   bool frameHasGl_ = false;
   bool inFrame_ = false;

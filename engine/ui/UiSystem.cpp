@@ -18,20 +18,26 @@
 namespace engine {
 namespace {
 
-void Collect(SceneObject& object, bool root, float alpha, bool blocks, std::vector<UiSystem::DrawItem>& items) {
+void Collect(SceneObject& object, bool root, float alpha, bool blocks,
+             std::vector<UiSystem::DrawItem>& items) {
   if (!object.activeInHierarchy()) return;
   if (!root) {
-    if (auto* nested = object.GetComponent<Canvas>(); nested && nested->enabled()) return;  // drawn on its own
+    if (auto* nested = object.GetComponent<Canvas>(); nested && nested->enabled())
+      return;  // drawn on its own
   }
-  for (const CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
-    if (!group->enabled()) continue;
+  // Plain walks over the components: this runs for every UI object every frame.
+  for (const auto& component : object.components()) {
+    const auto* group = dynamic_cast<const CanvasGroup*>(component.get());
+    if (!group || !group->enabled()) continue;
     alpha *= Mathf::Clamp01(group->alpha);
     blocks = blocks && group->blocksRaycasts;
   }
   if (const RectTransform* layout = object.GetComponent<RectTransform>(); layout && layout->enabled()) {
     const Rect box = layout->screenRect();
-    for (Graphic* graphic : object.GetComponents<Graphic>())
-      if (graphic->enabled()) items.push_back({graphic, box, alpha, blocks});
+    for (const auto& component : object.components()) {
+      auto* graphic = dynamic_cast<Graphic*>(component.get());
+      if (graphic && graphic->enabled()) items.push_back({graphic, box, alpha, blocks});
+    }
   }
   for (const auto& child : object.children()) Collect(*child, false, alpha, blocks, items);
 }
@@ -59,19 +65,34 @@ DevOverlay& UiSystem::overlay() {
   return *overlay_;
 }
 
+void UiSystem::Register(Canvas& canvas) {
+  if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) canvases_.push_back(&canvas);
+}
+
+void UiSystem::Unregister(Canvas& canvas) {
+  canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), &canvas), canvases_.end());
+}
+
+const std::vector<UiSystem::DrawItem>& UiSystem::RefreshDrawOrder() const {
+  sortedCanvases_.clear();
+  for (Canvas* c : canvases_)
+    if (c->isActiveAndEnabled()) sortedCanvases_.push_back(c);
+  // Insertion sort: stable, and unlike std::stable_sort it needs no scratch memory.
+  for (std::size_t i = 1; i < sortedCanvases_.size(); ++i)
+    for (std::size_t j = i; j > 0 && sortedCanvases_[j]->sortingOrder < sortedCanvases_[j - 1]->sortingOrder;
+         --j)
+      std::swap(sortedCanvases_[j], sortedCanvases_[j - 1]);
+  drawOrder_.clear();
+  for (Canvas* canvas : sortedCanvases_) Collect(canvas->gameObject(), true, 1.0f, true, drawOrder_);
+  return drawOrder_;
+}
+
 std::vector<UiSystem::DrawItem> UiSystem::DrawOrder() const {
-  std::vector<Canvas*> canvases = world_.FindObjectsOfType<Canvas>();
-  canvases.erase(std::remove_if(canvases.begin(), canvases.end(), [](Canvas* c) { return !c->isActiveAndEnabled(); }),
-                 canvases.end());
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  std::vector<DrawItem> items;
-  for (Canvas* canvas : canvases) Collect(canvas->gameObject(), true, 1.0f, true, items);
-  return items;
+  return RefreshDrawOrder();
 }
 
 Graphic* UiSystem::Raycast(Vector2 screenPoint) const {
-  const auto items = DrawOrder();
+  const auto& items = RefreshDrawOrder();
   for (auto it = items.rbegin(); it != items.rend(); ++it)
     if (it->graphic->raycastTarget && it->blocksRaycasts && it->box.Contains(screenPoint)) return it->graphic;
   return nullptr;
@@ -90,10 +111,14 @@ SceneObject* UiSystem::PointerTargetAt(Vector2 screenPoint) const {
 template <class Call>
 void UiSystem::Send(SceneObject* target, const char* what, Call&& call) {
   if (!target) return;
-  // Handlers may change the object; hold them by handle and look again before each call.
-  std::vector<Ref<Behaviour>> receivers;
+  // Handlers may change the object; hold them by handle and look again before each call. A
+  // handler may send further events, so the shared buffer is only borrowed when it is free.
+  std::vector<Ref<Behaviour>> local;
+  const bool borrowed = receivers_.empty();
+  std::vector<Ref<Behaviour>>& receivers = borrowed ? receivers_ : local;
   for (const auto& component : target->components())
-    if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()); behaviour && dynamic_cast<PointerHandler*>(behaviour))
+    if (auto* behaviour = dynamic_cast<Behaviour*>(component.get());
+        behaviour && dynamic_cast<PointerHandler*>(behaviour))
       receivers.emplace_back(behaviour);
   for (const Ref<Behaviour>& receiver : receivers) {
     Behaviour* behaviour = receiver.get();
@@ -101,6 +126,7 @@ void UiSystem::Send(SceneObject* target, const char* what, Call&& call) {
     auto* handler = dynamic_cast<PointerHandler*>(behaviour);
     world_.Guard(behaviour, what, [&] { call(*handler); });
   }
+  if (borrowed) receivers_.clear();
 }
 
 void UiSystem::UpdatePointer(int id, Vector2 position, bool pressedNow, bool releasedNow, bool leaving) {
@@ -108,7 +134,8 @@ void UiSystem::UpdatePointer(int id, Vector2 position, bool pressedNow, bool rel
   SceneObject* target = PointerTargetAt(position);
   PointerEvent event{id, position, state.pressPosition, position - state.lastPosition};
   if (state.hovered.get() != target) {
-    if (SceneObject* old = state.hovered.get()) Send(old, "OnPointerExit", [&](PointerHandler& h) { h.OnPointerExit(event); });
+    if (SceneObject* old = state.hovered.get())
+      Send(old, "OnPointerExit", [&](PointerHandler& h) { h.OnPointerExit(event); });
     state.hovered = Ref<SceneObject>(target);
     if (target) Send(target, "OnPointerEnter", [&](PointerHandler& h) { h.OnPointerEnter(event); });
   }
@@ -119,19 +146,22 @@ void UiSystem::UpdatePointer(int id, Vector2 position, bool pressedNow, bool rel
     event.pressPosition = position;
     if (target) Send(target, "OnPointerDown", [&](PointerHandler& h) { h.OnPointerDown(event); });
   } else if (state.down && position != state.lastPosition) {
-    if (SceneObject* pressed = state.pressed.get()) Send(pressed, "OnDrag", [&](PointerHandler& h) { h.OnDrag(event); });
+    if (SceneObject* pressed = state.pressed.get())
+      Send(pressed, "OnDrag", [&](PointerHandler& h) { h.OnDrag(event); });
   }
   if (releasedNow && state.down) {
     if (SceneObject* pressed = state.pressed.get()) {
       Send(pressed, "OnPointerUp", [&](PointerHandler& h) { h.OnPointerUp(event); });
-      if (pressed == target) Send(pressed, "OnPointerClick", [&](PointerHandler& h) { h.OnPointerClick(event); });
+      if (pressed == target)
+        Send(pressed, "OnPointerClick", [&](PointerHandler& h) { h.OnPointerClick(event); });
     }
     state.pressed = nullptr;
     state.down = false;
   }
   state.lastPosition = position;
   if (leaving) {
-    if (SceneObject* old = state.hovered.get()) Send(old, "OnPointerExit", [&](PointerHandler& h) { h.OnPointerExit(event); });
+    if (SceneObject* old = state.hovered.get())
+      Send(old, "OnPointerExit", [&](PointerHandler& h) { h.OnPointerExit(event); });
     pointers_.erase(id);
   }
 }
@@ -155,13 +185,15 @@ void UiSystem::Paint(bool gl) {
       SDL_GetWindowSize(window, &w, &h);
       SDL_GL_GetDrawableSize(window, &fw, &fh);
       input.SetScreenSize(w, h);
-      if (w > 0 && h > 0) framebufferScale = {static_cast<float>(fw) / static_cast<float>(w), static_cast<float>(fh) / static_cast<float>(h)};
+      if (w > 0 && h > 0)
+        framebufferScale = {static_cast<float>(fw) / static_cast<float>(w),
+                            static_cast<float>(fh) / static_cast<float>(h)};
     }
   }
   UiPainter& p = painter();
   const Vector2 screen{static_cast<float>(input.screenWidth()), static_cast<float>(input.screenHeight())};
   p.BeginFrame(screen, world_.time().unscaledDeltaTime(), gl, framebufferScale);
-  for (const DrawItem& item : DrawOrder())
+  for (const DrawItem& item : RefreshDrawOrder())
     world_.Guard(item.graphic, "UI paint", [&] { item.graphic->Paint(p, item.box, item.alpha); });
   if (overlay_ && overlay_->visible()) overlay_->Draw(input);
   p.EndFrame();
@@ -171,14 +203,16 @@ void UiSystem::Render() {
   if (autoDraw_ && SDL_GL_GetCurrentContext()) Paint(true);
 }
 
-void UiSystem::Draw() { Paint(SDL_GL_GetCurrentContext() != nullptr); }
+void UiSystem::Draw() {
+  Paint(SDL_GL_GetCurrentContext() != nullptr);
+}
 
 int UiSystem::BuildFrame() {
   Input& input = world_.System<Input>();
   UiPainter& p = painter();
   p.BeginFrame({static_cast<float>(input.screenWidth()), static_cast<float>(input.screenHeight())},
                world_.time().unscaledDeltaTime(), false);
-  for (const DrawItem& item : DrawOrder())
+  for (const DrawItem& item : RefreshDrawOrder())
     world_.Guard(item.graphic, "UI paint", [&] { item.graphic->Paint(p, item.box, item.alpha); });
   const int vertices = p.vertexCount();
   p.EndFrame();

@@ -20,6 +20,8 @@ class SceneObject;
 class Graphic;
 class UiPainter;
 class DevOverlay;
+class Canvas;
+class Behaviour;
 struct PointerEvent;
 
 class UiSystem : public WorldSystem {
@@ -45,6 +47,13 @@ class UiSystem : public WorldSystem {
     bool blocksRaycasts;
   };
   std::vector<DrawItem> DrawOrder() const;
+  // The same, into a buffer the system keeps, so that a frame allocates nothing; valid until
+  // the next call.
+  const std::vector<DrawItem>& RefreshDrawOrder() const;
+
+  // Enabled canvases, kept by their enable and disable hooks.
+  void Register(Canvas& canvas);
+  void Unregister(Canvas& canvas);
   // The topmost raycast target under a screen point, or null.
   Graphic* Raycast(Vector2 screenPoint) const;
   // The object that gets pointer events at a point: the nearest one at or above the topmost
@@ -74,6 +83,10 @@ class UiSystem : public WorldSystem {
   std::unique_ptr<UiPainter> painter_;
   std::unique_ptr<DevOverlay> overlay_;
   bool autoDraw_ = true;
+  std::vector<Canvas*> canvases_;
+  mutable std::vector<Canvas*> sortedCanvases_;
+  mutable std::vector<DrawItem> drawOrder_;
+  std::vector<Ref<Behaviour>> receivers_;
 };
 
 }  // namespace engine

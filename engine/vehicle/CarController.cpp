@@ -25,7 +25,9 @@ constexpr float kDeadInput = 0.05f;
 // While the controls are off the vehicle holds this share of its brakes (a parking brake).
 constexpr float kParkingBrake = 0.6f;
 
-float Yaw(const Transform& t) { return t.eulerAngles().y; }
+float Yaw(const Transform& t) {
+  return t.eulerAngles().y;
+}
 
 }  // namespace
 
@@ -95,7 +97,8 @@ void CarController::Drive(float step) {
   const float steer = control ? Mathf::Clamp(steerInput, -1.0f, 1.0f) : 0.0f;
 
   // Reverse at a standstill: brake engages it, gas takes it out again.
-  if (!reversing_ && brake > kDeadInput && gas <= kDeadInput && forwardSpeed_ < kStandstill) reversing_ = true;
+  if (!reversing_ && brake > kDeadInput && gas <= kDeadInput && forwardSpeed_ < kStandstill)
+    reversing_ = true;
   if (reversing_ && gas > kDeadInput && forwardSpeed_ > -kStandstill) reversing_ = false;
 
   const float kmh = std::abs(forwardSpeed_) * kKmhPerMs;
@@ -158,9 +161,11 @@ void CarController::ApplyAntiRoll() {
     const float force = difference * antiRollStiffness;
     // The more compressed side is held up, the other pulled down, as a real bar twists.
     if (left->isGrounded())
-      body->AddForceAtPosition(left->transform().up() * force, left->transform().TransformPoint(left->center));
+      body->AddForceAtPosition(left->transform().up() * force,
+                               left->transform().TransformPoint(left->center));
     if (right->isGrounded())
-      body->AddForceAtPosition(right->transform().up() * -force, right->transform().TransformPoint(right->center));
+      body->AddForceAtPosition(right->transform().up() * -force,
+                               right->transform().TransformPoint(right->center));
   }
 }
 
@@ -226,7 +231,8 @@ void CarController::UpdateEngineSound() {
   if (!source) return;
   const float span = std::max(maxRpm - idleRpm, 1.0f);
   source->pitch = Mathf::Lerp(minEnginePitch, maxEnginePitch, (engineRpm_ - idleRpm) / span);
-  source->volume = 0.55f + 0.45f * std::max(Mathf::Clamp01(gasInput), Mathf::Clamp01(brakeInput) * (reversing_ ? 1.0f : 0.0f));
+  source->volume = 0.55f + 0.45f * std::max(Mathf::Clamp01(gasInput),
+                                            Mathf::Clamp01(brakeInput) * (reversing_ ? 1.0f : 0.0f));
   if (!source->isPlaying() && source->isActiveAndEnabled() && source->clip) {
     source->loop = true;
     source->Play();

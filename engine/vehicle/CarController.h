@@ -57,12 +57,12 @@ class CarController : public Behaviour {
   Ref<AudioSource> engineSound;
 
   // ---- tuning: drive
-  float maxSpeed = 90.0f;          // km/h
-  float maxReverseSpeed = 20.0f;   // km/h
-  float motorTorque = 12000.0f;     // N m over all driven wheels at low speed
-  float brakeTorque = 30000.0f;    // N m over all wheels at full brake
+  float maxSpeed = 90.0f;            // km/h
+  float maxReverseSpeed = 20.0f;     // km/h
+  float motorTorque = 12000.0f;      // N m over all driven wheels at low speed
+  float brakeTorque = 30000.0f;      // N m over all wheels at full brake
   float handbrakeTorque = 20000.0f;  // N m over the handbrake wheels
-  float engineBraking = 0.04f;     // share of the brake torque while coasting in gear
+  float engineBraking = 0.04f;       // share of the brake torque while coasting in gear
   int gearCount = 5;
   float idleRpm = 700.0f;
   float maxRpm = 2600.0f;
@@ -72,18 +72,18 @@ class CarController : public Behaviour {
   // The lock shrinks with speed so that full steering asks the tyres for at most this sideways
   // acceleration (m/s2): a bus driven flat out round a bend runs wide rather than tipping over.
   float maxCorneringAcceleration = 6.5f;
-  float minSteerAngle = 3.0f;  // the lock never shrinks below this
-  float steerSpeed = 120.0f;          // degrees per second the road wheels turn
-  float antiRollStiffness = 25000.0f; // N per metre of travel difference across a pair
-  float downforce = 30.0f;            // N per m/s
-  float steerHelper = 0.15f;          // share of each yaw change given to the velocity
+  float minSteerAngle = 3.0f;          // the lock never shrinks below this
+  float steerSpeed = 120.0f;           // degrees per second the road wheels turn
+  float antiRollStiffness = 25000.0f;  // N per metre of travel difference across a pair
+  float downforce = 30.0f;             // N per m/s
+  float steerHelper = 0.15f;           // share of each yaw change given to the velocity
 
   // ---- tuning: engine sound
   float minEnginePitch = 0.7f;
   float maxEnginePitch = 1.6f;
 
   // ---- read-outs
-  float maxSpeedInUnit() const;    // maxSpeed in the package's speed unit
+  float maxSpeedInUnit() const;                         // maxSpeed in the package's speed unit
   float forwardSpeed() const { return forwardSpeed_; }  // m/s along the body, negative backwards
   float engineRpm() const { return engineRpm_; }
   bool reversing() const { return reversing_; }

@@ -13,7 +13,9 @@ namespace engine {
 namespace {
 
 // The stronger of two steering requests, so a stick at rest does not cancel the keyboard.
-float Stronger(float a, float b) { return std::abs(a) >= std::abs(b) ? a : b; }
+float Stronger(float a, float b) {
+  return std::abs(a) >= std::abs(b) ? a : b;
+}
 
 }  // namespace
 

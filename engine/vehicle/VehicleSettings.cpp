@@ -12,14 +12,17 @@ constexpr float kMphPerMetrePerSecond = 2.237f;
 }  // namespace
 
 float VehicleSettings::FromMetresPerSecond(float metresPerSecond) const {
-  return metresPerSecond * (speedUnit == VehicleSpeedUnit::MPH ? kMphPerMetrePerSecond : kKmhPerMetrePerSecond);
+  return metresPerSecond *
+         (speedUnit == VehicleSpeedUnit::MPH ? kMphPerMetrePerSecond : kKmhPerMetrePerSecond);
 }
 
 float VehicleSettings::ToMetresPerSecond(float speed) const {
   return speed / (speedUnit == VehicleSpeedUnit::MPH ? kMphPerMetrePerSecond : kKmhPerMetrePerSecond);
 }
 
-float VehicleSettings::FromKmh(float kmh) const { return FromMetresPerSecond(kmh / kKmhPerMetrePerSecond); }
+float VehicleSettings::FromKmh(float kmh) const {
+  return FromMetresPerSecond(kmh / kKmhPerMetrePerSecond);
+}
 
 namespace {
 
@@ -50,7 +53,8 @@ bool SetEnum(E& target, const Value& value) {
       [](World& w) { return EnumAsValue(w.System<VehicleSettings>().mobileControllerMode); },
       [](World& w, const Value& v) { return SetEnum(w.System<VehicleSettings>().mobileControllerMode, v); });
   StaticMembers::Register(
-      "VehicleSettings.speedUnit", [](World& w) { return EnumAsValue(w.System<VehicleSettings>().speedUnit); },
+      "VehicleSettings.speedUnit",
+      [](World& w) { return EnumAsValue(w.System<VehicleSettings>().speedUnit); },
       [](World& w, const Value& v) { return SetEnum(w.System<VehicleSettings>().speedUnit, v); });
   return true;
 }();

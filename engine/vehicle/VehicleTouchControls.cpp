@@ -32,18 +32,22 @@ void VehicleTouchPad::OnPointerDown(const PointerEvent& event) {
   grabWheel_ = wheelAngle;
 }
 
-void VehicleTouchPad::OnPointerUp(const PointerEvent&) { pressed = false; }
+void VehicleTouchPad::OnPointerUp(const PointerEvent&) {
+  pressed = false;
+}
 
 void VehicleTouchPad::OnDrag(const PointerEvent& event) {
-  wheelAngle = Mathf::Clamp(grabWheel_ + Mathf::DeltaAngle(grabAngle_, AngleOf(event.position)), -maxWheelAngle,
-                            maxWheelAngle);
+  wheelAngle = Mathf::Clamp(grabWheel_ + Mathf::DeltaAngle(grabAngle_, AngleOf(event.position)),
+                            -maxWheelAngle, maxWheelAngle);
 }
 
 // ---------------------------------------------------------------- overlay
 
 namespace {
 
-bool Held(const Ref<VehicleTouchPad>& pad) { return pad && pad->isActiveAndEnabled() && pad->pressed; }
+bool Held(const Ref<VehicleTouchPad>& pad) {
+  return pad && pad->isActiveAndEnabled() && pad->pressed;
+}
 
 void ShowPad(const Ref<VehicleTouchPad>& pad, bool show) {
   if (pad && pad->gameObject().activeSelf() != show) pad->gameObject().SetActive(show);

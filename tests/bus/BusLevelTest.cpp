@@ -205,7 +205,7 @@ class PickupTest : public ::testing::Test {
     s.totalLevels = total;
     s.levelCash = cash;
   }
-  void CrossFinish(int rank, float completion = 12.5f) {
+  void CrossFinish(int rank, float completion = 99.5f) {
     player->rank = rank;
     player->GetComponent<Kestrel::ProgressTracker>()->raceCompletion = completion;
     pick->OnTriggerEnter(*finish);
@@ -241,7 +241,7 @@ TEST_F(PickupTest, WinningUnlocksALockedNextLevelAndPaysOnce) {
   EXPECT_TRUE(player->finishedRace);
   // Driving on under AI control and crossing again pays nothing more.
   track.prefs().SetString("LEVEL_4_UNLOCKED", "Locked");
-  CrossFinish(1, 112.5f);
+  CrossFinish(1, 100.0f);
   EXPECT_EQ(track.prefs().GetInt("CASH"), 1700);
   EXPECT_EQ(track.prefs().GetString("LEVEL_4_UNLOCKED"), "Locked");
 }
@@ -263,11 +263,22 @@ TEST_F(PickupTest, SecondPlaceOrNoProgressPaysNothingButFinishes) {
   EXPECT_TRUE(player->finishedRace);
 }
 
-TEST_F(PickupTest, CrossingBeforeAnyProgressEndsTheRaceWithoutPayment) {
+TEST_F(PickupTest, DroppingOntoTheLineWithoutALapDrivenIsNoFinish) {
   Levels(1, 5, 700);
-  CrossFinish(1, 0.0f);
+  // The start (nothing driven yet), a stuck respawn at the finish-line node, under half a lap.
+  for (float completion : {0.0f, 0.6f, 10.0f}) {  // three laps: half of one is 16.7 %
+    CrossFinish(1, completion);
+    EXPECT_FALSE(player->finishedRace) << completion;
+    EXPECT_EQ(track.prefs().GetInt("CASH"), 0);
+  }
+}
+
+TEST_F(PickupTest, AFailedLevelIsNotPaidWhenTheBusCrossesTheLineLater) {
+  Levels(1, 5, 700);
+  LevelStatics::Of(track.world).isLevelFailed = true;
+  player->FinishRace();
+  CrossFinish(1);
   EXPECT_EQ(track.prefs().GetInt("CASH"), 0);
-  EXPECT_TRUE(player->finishedRace);
 }
 
 }  // namespace

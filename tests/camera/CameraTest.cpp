@@ -64,7 +64,8 @@ TEST(PlayerCameraTest, CameraButtonCyclesFirstPersonFixedChase) {
   auto& cam = world.CreateObject("Camera").AddComponent<PlayerCamera>();
   Frames(world, 2);
   ASSERT_EQ(cam.fixedCamPosition().size(), 2u);
-  const CameraMode expected[] = {CameraMode::FirstPerson, CameraMode::Fixed, CameraMode::Chase, CameraMode::FirstPerson};
+  const CameraMode expected[] = {CameraMode::FirstPerson, CameraMode::Fixed, CameraMode::Chase,
+                                 CameraMode::FirstPerson};
   for (CameraMode mode : expected) {
     cam.SwitchCameras();
     EXPECT_EQ(cam.cameraMode, mode);

@@ -57,8 +57,9 @@ TEST_F(CityWorld, RoadCentreLineRunsThroughTheNodesOnTheRouteSpline) {
     const Vector3& p3 = nodes[(node + 2) % nodes.size()];
     const int pieces = static_cast<int>(std::ceil(Vector3::Distance(nodes[node], p2) / 2.0f));
     const float t = 1.0f / static_cast<float>(pieces);
-    EXPECT_NEAR(Vector3::Distance(line[k + 1], Kestrel::WaypointCircuit::CatmullRom(p0, nodes[node], p2, p3, t)),
-                0.0f, 1e-4f);
+    EXPECT_NEAR(
+        Vector3::Distance(line[k + 1], Kestrel::WaypointCircuit::CatmullRom(p0, nodes[node], p2, p3, t)),
+        0.0f, 1e-4f);
     k += static_cast<std::size_t>(pieces);
   }
   EXPECT_EQ(k, line.size());
@@ -163,16 +164,17 @@ TEST_F(CityWorld, SceneryMergesByMaterialAndCollidesOnlyWithSolidPieces) {
   EXPECT_EQ(log.CountContaining("unknown scenery shape 'teapot'"), 2);
 }
 
-TEST_F(CityWorld, BusBodyHasBodyGlassTrimAndLightsInItsOwnSlots) {
+TEST_F(CityWorld, BusBodyHasBodyGlassTrimAndLightsInSlotsOfTheirOwn) {
   auto& bus = world.CreateObject("Body");
   auto& body = bus.AddComponent<BusBodyBuilder>();
   body.bodyMaterial = Named("body");
   body.glassMaterial = Named("glass");
   body.trimMaterial = Named("trim");
   body.lightMaterial = Named("light");
+  body.tailLightMaterial = Named("tail");
   body.OnCreate();
   auto mesh = bus.GetComponent<engine::MeshFilter>()->mesh;
-  ASSERT_EQ(mesh->subMeshCount(), 4u);
+  ASSERT_EQ(mesh->subMeshCount(), 5u);
   for (const auto& sub : mesh->subMeshes) EXPECT_FALSE(sub.empty());
   EXPECT_FALSE(bus.GetComponent<engine::MeshRenderer>()->isStatic);
   EXPECT_EQ(bus.GetComponent<engine::MeshCollider>(), nullptr);

@@ -14,7 +14,8 @@ using engine::Vector3;
 // The face normal a renderer would cull by: from the stored corner order.
 Vector3 Facing(const engine::Mesh& mesh, std::size_t sub, std::size_t tri) {
   const auto& idx = mesh.subMeshes[sub];
-  const Vector3 a = mesh.vertices[idx[tri * 3]], b = mesh.vertices[idx[tri * 3 + 1]], c = mesh.vertices[idx[tri * 3 + 2]];
+  const Vector3 a = mesh.vertices[idx[tri * 3]], b = mesh.vertices[idx[tri * 3 + 1]],
+                c = mesh.vertices[idx[tri * 3 + 2]];
   return Vector3::Normalize(Vector3::Cross(b - a, c - a));
 }
 
@@ -40,7 +41,8 @@ TEST(MeshBuilder, QuadFacesTheWayAskedWhateverTheCornerOrder) {
 TEST(MeshBuilder, BoxFacesOutwardAndRepeatsItsTextureByTheMetre) {
   MeshBuilder builder(2);
   const Vector3 centre{10, 5, -3};
-  builder.Box(1, Matrix4x4::TRS(centre, engine::Quaternion::Euler(0, 30, 0), Vector3::one()), {12, 24, 6}, 12.0f);
+  builder.Box(1, Matrix4x4::TRS(centre, engine::Quaternion::Euler(0, 30, 0), Vector3::one()), {12, 24, 6},
+              12.0f);
   auto mesh = builder.Build("box");
   ASSERT_EQ(mesh->subMeshes.size(), 2u);
   EXPECT_TRUE(mesh->subMeshes[0].empty());
@@ -48,8 +50,9 @@ TEST(MeshBuilder, BoxFacesOutwardAndRepeatsItsTextureByTheMetre) {
   float maxU = 0, maxV = 0;
   for (std::size_t t = 0; t < 12; ++t) {
     const auto& idx = mesh->subMeshes[1];
-    const Vector3 mid = (mesh->vertices[idx[t * 3]] + mesh->vertices[idx[t * 3 + 1]] + mesh->vertices[idx[t * 3 + 2]]) *
-                        (1.0f / 3.0f);
+    const Vector3 mid =
+        (mesh->vertices[idx[t * 3]] + mesh->vertices[idx[t * 3 + 1]] + mesh->vertices[idx[t * 3 + 2]]) *
+        (1.0f / 3.0f);
     EXPECT_GT(Vector3::Dot(Facing(*mesh, 1, t), mid - centre), 0.0f) << "triangle " << t;
   }
   for (const Vector2& uv : mesh->uv) {

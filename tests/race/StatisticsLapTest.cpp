@@ -3,6 +3,7 @@
 
 #include "ProgressFixture.h"
 #include "engine/prefs/Prefs.h"
+#include "replay/GhostVehicle.h"
 #include "vehicles/OpponentControl.h"
 
 namespace Kestrel::testing {
@@ -172,6 +173,33 @@ TEST_F(StatisticsBestLapTest, StoredRecordIsOnlyBeatenByAFasterLapAndOnlyThePlay
   EXPECT_EQ(player.stats->bestLapTime, "00:10:00") << "the racer's own best still counts";
   EXPECT_FLOAT_EQ(prefs().GetFloat(SceneKey("BestTimeFloat")), 9.0f);
   EXPECT_EQ(ui->raceInfoText, "");
+}
+
+TEST_F(StatisticsBestLapTest, GhostAlwaysReplaysTheBestLapSoFar) {
+  race->totalLaps = 10;
+  Racer player = AddRacer("Bus", kGrid, true);
+  auto& recorder = player.object->AddComponent<GhostVehicle>();
+  Step();
+  auto ghostThrottle = [&] {
+    GhostVehicle* ghost = race->activeGhostCar ? race->activeGhostCar->GetComponent<GhostVehicle>() : nullptr;
+    return ghost && !ghost->vehicleState.empty() ? ghost->vehicleState.front().Throttle : -1.0f;
+  };
+  auto recordLap = [&](int lap, float seconds, float throttle) {
+    recorder.vehicleState.assign(3, VehicleState{});
+    for (auto& frame : recorder.vehicleState) frame.Throttle = throttle;
+    TimedLap(player, lap, seconds);
+  };
+
+  recordLap(1, 10.0f, 0.5f);
+  EXPECT_FLOAT_EQ(ghostThrottle(), 0.5f) << "the first lap becomes the ghost";
+  EXPECT_TRUE(recorder.vehicleState.empty()) << "a new lap records from scratch";
+  recordLap(2, 12.0f, 0.9f);
+  EXPECT_FLOAT_EQ(ghostThrottle(), 0.5f) << "a slower lap brings the kept best lap back";
+  recordLap(3, 8.0f, 0.7f);
+  EXPECT_FLOAT_EQ(ghostThrottle(), 0.7f);
+  Step();
+  EXPECT_EQ(race->activeGhostCar->GetComponent<Statistics>(), nullptr) << "the ghost is no racer";
+  EXPECT_TRUE(race->activeGhostCar->GetComponent<GhostVehicle>()->play);
 }
 
 }  // namespace

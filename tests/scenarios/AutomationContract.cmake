@@ -52,6 +52,13 @@ scenario_test(automation.deterministic HOST busgame_scenarios
   ARGS "${on_probe}|--script|${automation_scripts}/random.txt"
   OPTIONS "RUNS=2" "EXPECT_TEXT=/Race/Probe:AutomationProbe.count = ")
 
+# The same holds for a real race scene, physics and AI included, when its test assets are there.
+if(EXISTS "${CMAKE_SOURCE_DIR}/tests/assets/race/scenes/TestTrack.scene.json")
+  scenario_test(automation.deterministic_race HOST busgame_scenarios
+    ARGS "--assets|tests/assets/race|--scene|TestTrack|--script|${automation_scripts}/race_replay.txt"
+    OPTIONS "RUNS=2" "EXPECT_TEXT=tag:Player:Transform.position = ")
+endif()
+
 # The game itself (no test types) reads a script from standard input.
 scenario_test(automation.script_from_stdin HOST busgame
   ARGS "--assets|${automation_assets}|--scene|Plain|--script|-"

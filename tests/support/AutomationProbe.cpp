@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/scenes/SceneManager.h"
 
 namespace busgame_test {
 
@@ -52,6 +53,7 @@ void AutomationProbe::Quit() {
 
 void AutomationProbe::OnCreate() {
   if (surviveLoads && !gameObject().transform().parent()) world().DontDestroyOnLoad(gameObject());
+  if (!loadOnCreate.empty()) world().System<engine::SceneManager>().LoadSceneByPath(loadOnCreate);
 }
 
 void AutomationProbe::OnUpdate() {
@@ -96,6 +98,7 @@ BUSGAME_REFLECT(busgame_test::AutomationProbe) {
       .Field("buddy", &P::buddy)
       .Field("partner", &P::partner)
       .Field("surviveLoads", &P::surviveLoads)
+      .Field("loadOnCreate", &P::loadOnCreate)
       .Property("doubled", &P::doubled, &P::set_doubled)
       .Property("framesSeen", &P::framesSeen)
       .Property("spacePresses", &P::spacePresses)

@@ -37,6 +37,8 @@ class AutomationProbe : public engine::Behaviour {
   engine::Ref<AutomationProbe> partner;
   // Moves the object into the survive-loads set when it is created.
   bool surviveLoads = false;
+  // A scene to load as soon as the probe is created, as a start-up scene opens the menu.
+  std::string loadOnCreate;
 
   // A property pair, and read-only running state.
   int doubled() const { return count * 2; }

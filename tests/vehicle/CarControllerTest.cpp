@@ -85,7 +85,8 @@ TEST_F(CarControllerTest, LeansIntoCornersWithoutTippingOver) {
     world.Step(1.0f / 60.0f);
     maxTilt = std::max(maxTilt, bus->tilt());
   }
-  EXPECT_GT(std::abs(Mathf::DeltaAngle(heading, bus->root->transform().eulerAngles().y)), 60.0f) << "it turns";
+  EXPECT_GT(std::abs(Mathf::DeltaAngle(heading, bus->root->transform().eulerAngles().y)), 60.0f)
+      << "it turns";
   EXPECT_GT(maxTilt, 1.0f) << "soft suspension: the body leans";
   EXPECT_LT(maxTilt, 12.0f) << "and stays on its wheels";
   for (WheelCollider* w : bus->wheels) EXPECT_TRUE(w->isGrounded());

@@ -104,7 +104,8 @@ TEST_F(OpponentDriving, BrakeZoneAndKnockOutSetTheSpeedLimit) {
   EXPECT_FLOAT_EQ(racer.ai->requiredSpeed(), 200.0f);
   racer.stats->knockedOut = true;
   Frames(world, 1);
-  EXPECT_FLOAT_EQ(racer.ai->requiredSpeed(), 40.0f) << "the last zone's speed also limits a knocked-out racer";
+  EXPECT_FLOAT_EQ(racer.ai->requiredSpeed(), 40.0f)
+      << "the last zone's speed also limits a knocked-out racer";
 }
 
 TEST_F(OpponentDriving, KnockedOutWithoutABrakeZoneAimsForFifty) {
@@ -191,7 +192,8 @@ TEST(OpponentStuck, ReversesAfterThreeSecondsForThreeAndRespawnsAtTen) {
   for (int i = 0; i < 11 * 50 && respawnedAt < 0; ++i) {
     track.world.Step(0.02f);
     const float now = track.world.time().time() - start;
-    if (driver.reversing() != wasReversing) (driver.reversing() ? reverseStarts : reverseStops).push_back(now);
+    if (driver.reversing() != wasReversing)
+      (driver.reversing() ? reverseStarts : reverseStops).push_back(now);
     // The inputs follow in the physics step after the flag changes.
     const bool reversedAllStep = wasReversing && driver.reversing();
     wasReversing = driver.reversing();
@@ -204,7 +206,8 @@ TEST(OpponentStuck, ReversesAfterThreeSecondsForThreeAndRespawnsAtTen) {
   ASSERT_GE(reverseStarts.size(), 2u);
   EXPECT_NEAR(reverseStarts[0], 3.0f, 0.05f);
   ASSERT_FALSE(reverseStops.empty());
-  EXPECT_NEAR(reverseStops[0] - reverseStarts[0], 3.0f, 0.05f) << "three seconds of reverse, then again while stuck";
+  EXPECT_NEAR(reverseStops[0] - reverseStarts[0], 3.0f, 0.05f)
+      << "three seconds of reverse, then again while stuck";
   EXPECT_NEAR(respawnedAt, 10.0f, 0.05f);
   EXPECT_LT(driver.stuckTimer(), 0.2f);
 }

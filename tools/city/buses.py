@@ -78,7 +78,8 @@ def bus_object(key, name, body_material, glass_material, player):
     children = [
         obj("Body", [{"type": "BusBodyBuilder", "length": m["length"], "width": m["width"], "height": height,
                       "bodyMaterial": asset(body_material), "glassMaterial": asset(glass_material),
-                      "trimMaterial": asset("materials/bus_trim"), "lightMaterial": asset("materials/bus_headlight")}]),
+                      "trimMaterial": asset("materials/bus_trim"), "lightMaterial": asset("materials/bus_headlight"),
+                      "tailLightMaterial": asset("materials/bus_taillight")}]),
         obj("Collider", [box_collider((m["width"], height - 0.15, m["length"]), center=(0, 0.45 + height / 2, 0))]),
         obj("Wheels", children=wheel_objects),
         obj("WheelMeshes", children=meshes),

@@ -104,7 +104,7 @@ def city_blocks(city):
         k += 1
     # Parks and woods wherever the ground is still free.
     x0, z0, x1, z1 = city.ground_box
-    for _ in range(1400):
+    for _ in range(800):
         x, z = rng.uniform(x0 + 10, x1 - 10), rng.uniform(z0 + 10, z1 - 10)
         if city.free(x, z, 2.5, road_clear=city_roadside() + 2.0):
             tree(b, city, x, z, rng, rng.uniform(0.9, 1.5))

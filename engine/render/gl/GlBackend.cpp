@@ -15,14 +15,18 @@ namespace {
 
 constexpr int kSweepInterval = 120;  // frames between frees of GPU copies of dead assets
 
-void Vec3(GLint location, const Vector3& v) { glUniform3f(location, v.x, v.y, v.z); }
+void Vec3(GLint location, const Vector3& v) {
+  glUniform3f(location, v.x, v.y, v.z);
+}
 void Rgb(GLint location, const Color& c, float scale = 1.0f) {
   glUniform3f(location, c.r * scale, c.g * scale, c.b * scale);
 }
 
 }  // namespace
 
-GlBackend::GlBackend() { instanceData_.reserve(16 * 4096); }
+GlBackend::GlBackend() {
+  instanceData_.reserve(16 * 4096);
+}
 
 GlBackend::~GlBackend() {
   // A window closed before the world took the context and every object in it along.
@@ -31,6 +35,7 @@ GlBackend::~GlBackend() {
     textures_.Abandon();
     sky_.Abandon();
     depth_.Abandon();
+    fxaa_.Abandon();
     for (auto& [name, surface] : surfaces_)
       if (surface) surface->program.Abandon();
     return;
@@ -48,6 +53,11 @@ bool GlBackend::Initialise() {
   if (!sky_.Build("Sky", gl::SkyVertexSource(), gl::SkyFragmentSource())) return false;
   if (!depth_.Build("ShadowDepth", gl::DepthVertexSource(), gl::DepthFragmentSource())) return false;
   if (!SurfaceFor("Standard")) return false;
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  softwareRasteriser_ = renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe") ||
+                                     std::strstr(renderer, "SwiftShader"));
+  if (softwareRasteriser_ && !fxaa_.Build("FXAA", gl::FxaaVertexSource(), gl::FxaaFragmentSource()))
+    softwareRasteriser_ = false;
   glGenVertexArrays(1, &emptyVao_);
   glGenBuffers(1, &instanceVbo_);
   return true;
@@ -162,7 +172,11 @@ void GlBackend::BeginFrame(int width, int height, const QualitySettings& quality
   const float scale = std::clamp(quality.renderScale, 0.25f, 2.0f);
   const int w = std::max(1, static_cast<int>(std::lround(screenWidth_ * scale)));
   const int h = std::max(1, static_cast<int>(std::lround(screenHeight_ * scale)));
-  const int samples = quality.msaaSamples > 1 ? quality.msaaSamples : 0;
+  // A software rasteriser shades every sample of a multisampled target, which made the frame four
+  // times slower than one FXAA pass over the finished image.
+  const bool antiAliased = quality.msaaSamples > 1;
+  fxaaThisFrame_ = antiAliased && softwareRasteriser_;
+  const int samples = antiAliased && !softwareRasteriser_ ? quality.msaaSamples : 0;
   EnsureTarget(scene_, w, h, samples, samples == 0);
   if (samples > 0)
     EnsureTarget(resolved_, w, h, 0, true);
@@ -179,7 +193,8 @@ void GlBackend::BeginFrame(int width, int height, const QualitySettings& quality
 void GlBackend::UploadInstances(std::span<const DrawItem> a, std::span<const DrawItem> b) {
   instanceData_.clear();
   for (auto list : {a, b})
-    for (const DrawItem& item : list) instanceData_.insert(instanceData_.end(), item.model.m, item.model.m + 16);
+    for (const DrawItem& item : list)
+      instanceData_.insert(instanceData_.end(), item.model.m, item.model.m + 16);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   const std::size_t bytes = instanceData_.size() * sizeof(float);
   if (bytes > instanceCapacity_) {
@@ -205,7 +220,8 @@ void GlBackend::RenderShadowMap(const Matrix4x4& lightViewProjection, std::span<
   if (size != shadowSize_) {
     if (!shadowTexture_) glGenTextures(1, &shadowTexture_);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                 nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -237,7 +253,9 @@ void GlBackend::RenderShadowMap(const Matrix4x4& lightViewProjection, std::span<
   UploadInstances(casters, {});
   for (std::size_t i = 0; i < casters.size();) {
     std::size_t j = i + 1;
-    while (j < casters.size() && casters[j].mesh == casters[i].mesh && casters[j].subMesh == casters[i].subMesh) ++j;
+    while (j < casters.size() && casters[j].mesh == casters[i].mesh &&
+           casters[j].subMesh == casters[i].subMesh)
+      ++j;
     gl::GlMesh& gpu = meshes_.Get(*casters[i].mesh);
     if (casters[i].subMesh < gpu.subMeshes.size() && gpu.subMeshes[casters[i].subMesh].count > 0) {
       glBindVertexArray(gpu.vao);
@@ -312,6 +330,7 @@ void GlBackend::RenderView(const ViewData& view, const LightData& lights, const 
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_ ? shadowTexture_ : 0);
   UploadInstances(opaque, transparent);
+  if (softwareRasteriser_) DrawDepthPrepass(opaque);
   DrawList(opaque, 0);
   if (view.clearFlags == CameraClearFlags::Skybox) DrawSky();
   DrawList(transparent, opaque.size());
@@ -360,7 +379,7 @@ void GlBackend::SetViewUniforms(Surface& s) {
 
 void GlBackend::BindMaterialTextures(Surface& s, const Material& m) {
   glActiveTexture(GL_TEXTURE0);
-  GLuint main = m.mainTexture                                ? textures_.Texture(*m.mainTexture)
+  GLuint main = m.mainTexture                             ? textures_.Texture(*m.mainTexture)
                 : s.variant.billboard && particleTexture_ ? textures_.Texture(*particleTexture_)
                                                           : textures_.white();
   if (main == currentTargetTexture_) main = textures_.white();  // never sample what we draw into
@@ -423,7 +442,8 @@ void GlBackend::DrawList(std::span<const DrawItem> items, std::size_t instanceBa
       BindMaterialTextures(*s, *material);
     }
     if (s->variant.lit)
-      glUniform1f(s->shadowOn, view_->useShadows && lights_->sunShadows && first.receiveShadows ? 1.0f : 0.0f);
+      glUniform1f(s->shadowOn,
+                  view_->useShadows && lights_->sunShadows && first.receiveShadows ? 1.0f : 0.0f);
     gl::GlMesh& gpu = meshes_.Get(*first.mesh);
     if (first.subMesh >= gpu.subMeshes.size() || gpu.subMeshes[first.subMesh].count == 0) continue;
     if (gpu.vao != vao) {
@@ -438,6 +458,41 @@ void GlBackend::DrawList(std::span<const DrawItem> items, std::size_t instanceBa
     ++drawCalls_;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlBackend::DrawDepthPrepass(std::span<const DrawItem> opaque) {
+  // A software rasteriser pays for every shaded fragment, and opaque draws come sorted by state,
+  // not by distance. Laying down depth first (cheap: no colour, no shader work per fragment) lets
+  // the lit pass shade each pixel once.
+  glUseProgram(depth_.id());
+  glUniformMatrix4fv(depth_.Uniform("uViewProj"), 1, GL_FALSE, viewProjection_.data());
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDepthFunc(GL_LESS);
+  for (std::size_t i = 0; i < opaque.size();) {
+    const DrawItem& first = opaque[i];
+    std::size_t j = i + 1;
+    while (j < opaque.size() && opaque[j].mesh == first.mesh && opaque[j].subMesh == first.subMesh &&
+           opaque[j].material == first.material)
+      ++j;
+    const Surface* s = SurfaceFor(first.material->shader);
+    const bool plain = s && s->variant.depthWrite && s->variant.cull && !s->variant.blend &&
+                       !s->variant.billboard && !s->variant.polygonOffset;
+    gl::GlMesh& gpu = meshes_.Get(*first.mesh);
+    if (plain && first.subMesh < gpu.subMeshes.size() && gpu.subMeshes[first.subMesh].count > 0) {
+      glBindVertexArray(gpu.vao);
+      BindInstances(i);
+      const auto& range = gpu.subMeshes[first.subMesh];
+      glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,
+                              reinterpret_cast<void*>(static_cast<std::size_t>(range.first) * 4),
+                              static_cast<GLsizei>(j - i));
+      ++drawCalls_;
+    }
+    i = j;
+  }
+  glBindVertexArray(0);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthFunc(GL_LEQUAL);
 }
 
 void GlBackend::DrawSky() {
@@ -469,6 +524,28 @@ void GlBackend::FinishFrame() {
                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
     source = &resolved_;
   }
+  if (fxaaThisFrame_ && source->colorIsTexture) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, screenWidth_, screenHeight_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glUseProgram(fxaa_.id());
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, source->color);
+    glUniform1i(fxaa_.Uniform("uSource"), 0);
+    glUniform2f(fxaa_.Uniform("uTexel"), 1.0f / static_cast<float>(source->width),
+                1.0f / static_cast<float>(source->height));
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    return;
+  }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, source->fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   const bool sameSize = source->width == screenWidth_ && source->height == screenHeight_;
@@ -483,8 +560,8 @@ void GlBackend::BeforePresent() {
   EnsureTarget(lastFrame_, screenWidth_, screenHeight_, 0, true);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, lastFrame_.fbo);
-  glBlitFramebuffer(0, 0, screenWidth_, screenHeight_, 0, 0, screenWidth_, screenHeight_,
-                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBlitFramebuffer(0, 0, screenWidth_, screenHeight_, 0, 0, screenWidth_, screenHeight_, GL_COLOR_BUFFER_BIT,
+                    GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   lastFrameValid_ = true;
 }

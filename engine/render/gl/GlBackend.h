@@ -34,16 +34,17 @@ class GlBackend final : public RenderBackend {
   bool Screenshot(const std::string& path) override;
   bool ReadLastFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
   int drawCalls() const override { return drawCalls_; }
-  void SetDefaultParticleTexture(std::shared_ptr<Texture> texture) override { particleTexture_ = std::move(texture); }
+  void SetDefaultParticleTexture(std::shared_ptr<Texture> texture) override {
+    particleTexture_ = std::move(texture);
+  }
 
  private:
   struct Surface {
     gl::GlProgram program;
     gl::ShaderVariant variant;
-    GLint viewProj, view, mainST, shadowMatrix, normalBias, color, mainTex, camPos, fogColor,
-        fogDensity, fogStart, sunDir, sunColor, ambSky, ambGround, shadowMap, shadowOn,
-        shadowStrength, shadowTaps, shadowTexel, pointCount, pointPos, pointColor, reflTex, viewport,
-        reflectivity;
+    GLint viewProj, view, mainST, shadowMatrix, normalBias, color, mainTex, camPos, fogColor, fogDensity,
+        fogStart, sunDir, sunColor, ambSky, ambGround, shadowMap, shadowOn, shadowStrength, shadowTaps,
+        shadowTexel, pointCount, pointPos, pointColor, reflTex, viewport, reflectivity;
     std::uint64_t viewSerial = 0;  // the view whose uniforms it holds
   };
   struct Target {
@@ -58,6 +59,7 @@ class GlBackend final : public RenderBackend {
   void UploadInstances(std::span<const DrawItem> a, std::span<const DrawItem> b);
   void BindInstances(std::size_t first);
   void DrawSky();
+  void DrawDepthPrepass(std::span<const DrawItem> opaque);
   void EnsureTarget(Target& t, int width, int height, int samples, bool colorTexture);
   static void FreeTarget(Target& t);
   void BindMaterialTextures(Surface& s, const Material& m);
@@ -65,6 +67,9 @@ class GlBackend final : public RenderBackend {
   std::map<std::string, std::unique_ptr<Surface>, std::less<>> surfaces_;
   gl::GlProgram sky_;
   gl::GlProgram depth_;
+  gl::GlProgram fxaa_;
+  bool softwareRasteriser_ = false;  // llvmpipe and friends: FXAA stands in for MSAA
+  bool fxaaThisFrame_ = false;
   GLuint emptyVao_ = 0;
   GLuint instanceVbo_ = 0;
   std::size_t instanceCapacity_ = 0;
@@ -75,8 +80,8 @@ class GlBackend final : public RenderBackend {
 
   GLuint shadowFbo_ = 0, shadowTexture_ = 0;
   int shadowSize_ = 0;
-  Target scene_;     // where screen cameras draw (MSAA, render scale)
-  Target resolved_;  // single-sample copy of scene_ when it is multisampled
+  Target scene_;      // where screen cameras draw (MSAA, render scale)
+  Target resolved_;   // single-sample copy of scene_ when it is multisampled
   Target lastFrame_;  // the presented frame, for screenshots
   bool lastFrameValid_ = false;
 

@@ -64,6 +64,7 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vShadow;
+invariant gl_Position;
 void main() {
   vec4 world = aModel * vec4(aPosition, 1.0);
 #ifdef BILLBOARD
@@ -125,6 +126,13 @@ float Shadow() {
   float lit;
   if (uShadowTaps <= 1) {
     lit = texture(uShadowMap, p);
+  } else if (uShadowTaps <= 4) {
+    // Four filtered taps half a texel apart: each is already a 2x2 comparison, so the edge
+    // ramps over three texels at a quarter of the cost of the 3x3 kernel.
+    lit = 0.0;
+    for (int i = 0; i < 4; ++i)
+      lit += texture(uShadowMap, vec3(p.xy + (vec2(i & 1, i >> 1) - 0.5) * uShadowTexel * 1.5, p.z));
+    lit *= 0.25;
   } else if (uShadowTaps <= 9) {
     lit = 0.0;
     for (int y = -1; y <= 1; ++y)
@@ -185,8 +193,12 @@ void main() {
 
 }  // namespace
 
-std::string SurfaceVertexSource(const ShaderVariant& v) { return Defines(v) + kSurfaceVertex; }
-std::string SurfaceFragmentSource(const ShaderVariant& v) { return Defines(v) + kSurfaceFragment; }
+std::string SurfaceVertexSource(const ShaderVariant& v) {
+  return Defines(v) + kSurfaceVertex;
+}
+std::string SurfaceFragmentSource(const ShaderVariant& v) {
+  return Defines(v) + kSurfaceFragment;
+}
 
 const char* SkyVertexSource() {
   return R"(#version 330 core
@@ -230,6 +242,7 @@ const char* DepthVertexSource() {
 layout(location = 0) in vec3 aPosition;
 layout(location = 4) in mat4 aModel;
 uniform mat4 uViewProj;
+invariant gl_Position;  // the depth pre-pass must match the lit pass bit for bit
 void main() { gl_Position = uViewProj * (aModel * vec4(aPosition, 1.0)); }
 )";
 }
@@ -237,6 +250,52 @@ void main() { gl_Position = uViewProj * (aModel * vec4(aPosition, 1.0)); }
 const char* DepthFragmentSource() {
   return R"(#version 330 core
 void main() {}
+)";
+}
+
+const char* FxaaVertexSource() {
+  return R"(#version 330 core
+out vec2 vUv;
+void main() {
+  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+}
+
+const char* FxaaFragmentSource() {
+  // Edges are found from the luma of the four diagonal neighbours, then blurred along the edge
+  // direction only, so flat areas and text-sharp detail stay untouched.
+  return R"(#version 330 core
+in vec2 vUv;
+out vec4 fragColor;
+uniform sampler2D uSource;
+uniform vec2 uTexel;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+  vec3 rgbM = texture(uSource, vUv).rgb;
+  float lumaA = Luma(texture(uSource, vUv + vec2(-1.0, 1.0) * uTexel).rgb);
+  float lumaB = Luma(texture(uSource, vUv + vec2(1.0, 1.0) * uTexel).rgb);
+  float lumaC = Luma(texture(uSource, vUv + vec2(-1.0, -1.0) * uTexel).rgb);
+  float lumaD = Luma(texture(uSource, vUv + vec2(1.0, -1.0) * uTexel).rgb);
+  float lumaM = Luma(rgbM);
+  float lumaMin = min(lumaM, min(min(lumaA, lumaB), min(lumaC, lumaD)));
+  float lumaMax = max(lumaM, max(max(lumaA, lumaB), max(lumaC, lumaD)));
+  if (lumaMax - lumaMin < max(0.0312, lumaMax * 0.125)) {
+    fragColor = vec4(rgbM, 1.0);
+    return;
+  }
+  vec2 dir = vec2(-((lumaA + lumaB) - (lumaC + lumaD)), (lumaA + lumaC) - (lumaB + lumaD));
+  float reduce = max((lumaA + lumaB + lumaC + lumaD) * (0.25 / 8.0), 1.0 / 128.0);
+  float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+  dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
+  vec3 near = 0.5 * (texture(uSource, vUv + dir * (1.0 / 3.0 - 0.5)).rgb +
+                     texture(uSource, vUv + dir * (2.0 / 3.0 - 0.5)).rgb);
+  vec3 wide = near * 0.5 + 0.25 * (texture(uSource, vUv - dir * 0.5).rgb + texture(uSource, vUv + dir * 0.5).rgb);
+  float lumaWide = Luma(wide);
+  fragColor = vec4(lumaWide < lumaMin || lumaWide > lumaMax ? near : wide, 1.0);
+}
 )";
 }
 

@@ -25,5 +25,9 @@ const char* SkyVertexSource();
 const char* SkyFragmentSource();
 const char* DepthVertexSource();
 const char* DepthFragmentSource();
+// Fast approximate anti-aliasing over the finished 3D image, for rasterisers where
+// multisampling costs a full shading pass per sample (llvmpipe).
+const char* FxaaVertexSource();
+const char* FxaaFragmentSource();
 
 }  // namespace engine::gl

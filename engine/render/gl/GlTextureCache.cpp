@@ -34,8 +34,8 @@ GLuint GlTextureCache::white() {
 GlTexture& GlTextureCache::Entry(const engine::Texture& texture) {
   GlTexture& gpu = textures_[&texture];
   std::weak_ptr<const engine::Texture> current = texture.weak_from_this();
-  if (gpu.owned && (gpu.owner.expired() || gpu.owner.owner_before(current) ||
-                    current.owner_before(gpu.owner)))
+  if (gpu.owned &&
+      (gpu.owner.expired() || gpu.owner.owner_before(current) || current.owner_before(gpu.owner)))
     Free(gpu);
   if (!gpu.texture) {
     gpu.owner = current;
@@ -76,8 +76,8 @@ void GlTextureCache::Upload(const engine::Texture& texture, GlTexture& gpu) {
   if (!gpu.texture) glGenTextures(1, &gpu.texture);
   glBindTexture(GL_TEXTURE_2D, gpu.texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, texture.pixels().data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               texture.pixels().data());
   const bool point = texture.filter == TextureFilter::Point;
   if (texture.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,

@@ -93,7 +93,7 @@ def scene():
             obj("RankManager", components=[{"type": "RankManager"}]),
             obj("CameraManager", components=[{"type": "CameraManager"}]),
             obj("RaceManager", components=[{
-                "type": "RaceManager", "_playerSpawnPosition": "Selected", "playerStartRank": 4,
+                "type": "RaceManager", "_playerSpawnPosition": "Selected", "playerStartRank": 1,
                 "_aiSpawnType": "Order", "totalLaps": 1, "totalRacers": 4, "countdownDelay": 1,
                 "continueAfterFinish": True, "aiDifficulty": "Hard",
                 "pathContainer": {"ref": "/Route"}, "spawnpointContainer": {"ref": "/Grid"},

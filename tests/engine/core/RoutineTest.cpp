@@ -123,6 +123,17 @@ TEST_F(RoutineTest, InvokeRepeatingFiresAtDelayThenEveryInterval) {
   EXPECT_EQ(timeline.events.size(), 3u);
 }
 
+TEST_F(RoutineTest, DestroyedOwnerTakesItsDelayedCallsWithIt) {
+  Timeline& doomed = world.CreateObject("Doomed").AddComponent<Timeline>();
+  doomed.InvokeRepeating("Tick", 0.0f, 0.05f);
+  doomed.Invoke("Tick", 1.0f);
+  world.Step(0.05f);
+  world.Destroy(doomed.gameObject());
+  // A later object may take the freed memory; the scheduler must not call into it.
+  for (int i = 0; i < 40; ++i) world.Step(0.05f);
+  EXPECT_TRUE(timeline.events.empty());
+}
+
 TEST_F(RoutineTest, UnknownOperationIsOneLoggedError) {
   LogCapture log;
   timeline.Invoke("Missing", 0.0f);

@@ -90,9 +90,9 @@ TEST_F(CameraTest, ObliqueProjectionClipsAtThePlane) {
     const Vector4 clip = oblique * (view * ToVector4(world, 1.0f));
     return clip.z / clip.w;
   };
-  EXPECT_NEAR(ndcZ({0, 0, 8}), -1.0f, 1e-3f);   // on the plane: the new near plane
+  EXPECT_NEAR(ndcZ({0, 0, 8}), -1.0f, 1e-3f);  // on the plane: the new near plane
   EXPECT_NEAR(ndcZ({3, 0, 20}), -1.0f, 1e-3f);
-  EXPECT_LT(ndcZ({0, -1, 8}), -1.0f);           // below, between camera and mirror: clipped
+  EXPECT_LT(ndcZ({0, -1, 8}), -1.0f);  // below, between camera and mirror: clipped
   const float above = ndcZ({0, 2, 8});
   EXPECT_GT(above, -1.0f);
   EXPECT_LE(above, 1.0f);

@@ -15,12 +15,12 @@ TEST(Frustum, BoxesInsideTouchingAndOutside) {
     Bounds box;
     bool visible;
   } cases[] = {
-      {{{0, 0, 10}, {1, 1, 1}}, true},      // straight ahead
-      {{{0, 0, -10}, {1, 1, 1}}, false},    // behind
-      {{{0, 0, 150}, {1, 1, 1}}, false},    // past the far plane
-      {{{0, 0, 100.5f}, {1, 1, 1}}, true},  // straddles the far plane
-      {{{-30, 0, 10}, {1, 1, 1}}, false},   // far to the left
-      {{{-6.5f, 0, 10}, {1, 1, 1}}, true},  // pokes in at the left edge (edge at x = -5.77)
+      {{{0, 0, 10}, {1, 1, 1}}, true},              // straight ahead
+      {{{0, 0, -10}, {1, 1, 1}}, false},            // behind
+      {{{0, 0, 150}, {1, 1, 1}}, false},            // past the far plane
+      {{{0, 0, 100.5f}, {1, 1, 1}}, true},          // straddles the far plane
+      {{{-30, 0, 10}, {1, 1, 1}}, false},           // far to the left
+      {{{-6.5f, 0, 10}, {1, 1, 1}}, true},          // pokes in at the left edge (edge at x = -5.77)
       {{{0, 0, 0.5f}, {0.2f, 0.2f, 0.2f}}, false},  // between the eye and the near plane
   };
   for (const Case& c : cases)

@@ -2,8 +2,8 @@
 
 #include <stb_image.h>
 
-#include <algorithm>
 #include <fmt/format.h>
+#include <algorithm>
 #include <set>
 
 namespace engine::testing {
@@ -14,8 +14,8 @@ struct Box {
   float x0, y0, x1, y1;  // canvas units from the top left
 };
 constexpr Box kPanelBlank{540, 420, 660, 450};  // right of the slider caption: bare panel
-constexpr Box kTitle{68, 64, 340, 140};          // "Showcase", white with a dark outline
-constexpr Box kSky{880, 0, 1080, 60};            // above the street, between the houses
+constexpr Box kTitle{68, 64, 340, 140};         // "Showcase", white with a dark outline
+constexpr Box kSky{880, 0, 1080, 60};           // above the street, between the houses
 
 struct Counts {
   int pixels = 0, white = 0, panel = 0, skyish = 0;
@@ -42,7 +42,9 @@ Counts Measure(const Shot& shot, const Box& box) {
 
 int Shot::At(int x, int y, int c) const {
   const int row = bottomUp ? height - 1 - y : y;
-  return rgba[(static_cast<std::size_t>(row) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4 +
+  return rgba[(static_cast<std::size_t>(row) * static_cast<std::size_t>(width) +
+               static_cast<std::size_t>(x)) *
+                  4 +
               static_cast<std::size_t>(c)];
 }
 
@@ -58,7 +60,8 @@ bool Shot::Load(const std::string& pngFile) {
 
 std::vector<std::string> CheckShowcaseShot(const Shot& shot) {
   std::vector<std::string> problems;
-  if (shot.width <= 0 || shot.height <= 0 || shot.rgba.size() < static_cast<std::size_t>(shot.width * shot.height * 4))
+  if (shot.width <= 0 || shot.height <= 0 ||
+      shot.rgba.size() < static_cast<std::size_t>(shot.width * shot.height * 4))
     return {"the shot has no pixels"};
 
   // Not blank: a lit scene has many distinct colours (sampled on a coarse grid).
@@ -66,17 +69,20 @@ std::vector<std::string> CheckShowcaseShot(const Shot& shot) {
   for (int y = 0; y < shot.height; y += 7)
     for (int x = 0; x < shot.width; x += 7)
       colours.insert((shot.At(x, y, 0) >> 3) << 10 | (shot.At(x, y, 1) >> 3) << 5 | (shot.At(x, y, 2) >> 3));
-  if (colours.size() < 200) problems.push_back(fmt::format("nearly blank: only {} distinct colours", colours.size()));
+  if (colours.size() < 200)
+    problems.push_back(fmt::format("nearly blank: only {} distinct colours", colours.size()));
 
   const Counts panel = Measure(shot, kPanelBlank);
   if (panel.panel < panel.pixels * 9 / 10)
-    problems.push_back(fmt::format("the panel is not there: {} of {} pixels have its colour", panel.panel, panel.pixels));
+    problems.push_back(
+        fmt::format("the panel is not there: {} of {} pixels have its colour", panel.panel, panel.pixels));
 
   const Counts title = Measure(shot, kTitle);
   if (title.white < title.pixels / 20)
     problems.push_back(fmt::format("no title text: {} of {} pixels are white", title.white, title.pixels));
   if (title.panel < title.pixels / 3)
-    problems.push_back(fmt::format("the title is not on the dark panel ({} of {} pixels)", title.panel, title.pixels));
+    problems.push_back(
+        fmt::format("the title is not on the dark panel ({} of {} pixels)", title.panel, title.pixels));
 
   const Counts sky = Measure(shot, kSky);
   if (sky.skyish < sky.pixels * 9 / 10)

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "ShotCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -14,7 +15,6 @@
 #include "engine/render/window/Window.h"
 #include "engine/scenes/ProjectSettings.h"
 #include "engine/scenes/SceneManager.h"
-#include "ShotCheck.h"
 
 namespace engine {
 namespace {
@@ -53,7 +53,8 @@ TEST_F(ShowcaseShot, ShowsSceneryPanelAndText) {
   ASSERT_EQ(shot.width, kWidth);
   const std::string file = (std::filesystem::current_path() / "showcase_offscreen.png").string();
   EXPECT_TRUE(renderer.Screenshot(file));
-  for (const std::string& problem : testing::CheckShowcaseShot(shot)) ADD_FAILURE() << problem << " (" << file << ")";
+  for (const std::string& problem : testing::CheckShowcaseShot(shot))
+    ADD_FAILURE() << problem << " (" << file << ")";
   EXPECT_GT(renderer.stats().shadowCasters, 0);
   EXPECT_GT(renderer.stats().staticBatches, 0);
 }
@@ -70,7 +71,8 @@ TEST(ShowcaseShotFile, GameScreenshotLooksRight) {
   if (!file) GTEST_SKIP() << "set BUSGAME_SHOT_FILE to a screenshot of the showcase";
   testing::Shot shot;
   ASSERT_TRUE(shot.Load(file)) << "cannot read " << file;
-  for (const std::string& problem : testing::CheckShowcaseShot(shot)) ADD_FAILURE() << problem << " (" << file << ")";
+  for (const std::string& problem : testing::CheckShowcaseShot(shot))
+    ADD_FAILURE() << problem << " (" << file << ")";
 }
 
 }  // namespace

@@ -1,0 +1,108 @@
+#include "frontend/LevelsManager.h"
+
+#include "bus/LevelStatics.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/scenes/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "frontend/FrontEndSupport.h"
+#include "frontend/PlayerPrefsManager.h"
+
+namespace {
+constexpr const char* kUnlocked = "Unlocked";
+constexpr const char* kLocked = "Locked";
+}  // namespace
+
+int LevelsManager::currentLevel(engine::World& world) {
+  return LevelStatics::Of(world).currentLevel;
+}
+int LevelsManager::totalLevels(engine::World& world) {
+  return LevelStatics::Of(world).totalLevels;
+}
+
+void LevelsManager::OnCreate() {
+  LoadLevels();
+  ShowHidePanel("LevelSelection");
+}
+
+void LevelsManager::OnUpdate() {
+  if (!FrontEnd::BackKeyDown(world())) return;
+  FrontEnd::Click(world());
+  OnBackBtnClick();
+}
+
+void LevelsManager::LoadLevels() {
+  PlayerPrefsManager& prefs = FrontEnd::Prefs(world());
+  const int count = static_cast<int>(levelBtns.size());
+  for (int n = 1; n <= count; ++n)
+    if (!prefs.CheckLevelUnlockStatusKey(n)) prefs.SetLevelUnlockStatus(n, n == 1 ? kUnlocked : kLocked);
+  // Each button follows its own key, not the order of the levels.
+  for (int n = 1; n <= count; ++n)
+    FrontEnd::Required(levelBtns[static_cast<std::size_t>(n - 1)], "levelBtns")
+        .set_interactable(prefs.GetLevelUnlockStatus(n) == kUnlocked);
+  LevelStatics::Of(world()).totalLevels = static_cast<int>(levels.size());
+}
+
+void LevelsManager::OnPlayLevelBtnClick(int lvlNum) {
+  // A button without a row is the scene's fault: one error, nothing written, no load, and the
+  // screen stays usable.
+  if (lvlNum < 1 || lvlNum > static_cast<int>(levels.size())) {
+    engine::Log::Error(
+        "LevelsManager on '{}': level button {} has no row in 'levels' ({} rows); nothing is loaded",
+        gameObject().name(), lvlNum, levels.size());
+    return;
+  }
+  LevelStatics::Of(world()).currentLevel = lvlNum;
+  const LevelsData& row = levels[static_cast<std::size_t>(lvlNum - 1)];
+  PlayerPrefsManager& prefs = FrontEnd::Prefs(world());
+  prefs.SetLevelType(engine::ToString(row.raceType));
+  prefs.SetAIDifficulty(engine::ToString(row.aiDifficulty));
+  prefs.SetTotalLaps(row.laps);
+  prefs.SetAICount(row.aiCount);
+  ShowHidePanel("Loading");
+  // No progress routine here: the bar stays empty until the gameplay scene replaces this one.
+  world().System<engine::SceneManager>().LoadSceneAsync("Gameplay");
+}
+
+void LevelsManager::OnBackBtnClick() {
+  if (!FrontEnd::ActiveInHierarchy(levelSelectionPanel, "levelSelectionPanel")) return;
+  ShowHidePanel("Loading");
+  StartRoutine(LoadScene("Store"));
+}
+
+void LevelsManager::ShowHidePanel(const std::string& panelName) {
+  if (panelName == "LevelSelection") {
+    FrontEnd::SetActive(levelSelectionPanel, "levelSelectionPanel", true);
+    FrontEnd::SetActive(loadingPanel, "loadingPanel", false);
+  } else if (panelName == "Loading") {
+    FrontEnd::SetActive(levelSelectionPanel, "levelSelectionPanel", false);
+    FrontEnd::SetActive(loadingPanel, "loadingPanel", true);
+    FrontEnd::Required(loadingBar, "loadingBar").set_fillAmount(0.0f);
+  }
+}
+
+engine::Routine LevelsManager::LoadScene(std::string levelName) {
+  return FrontEnd::LoadSceneWithProgress(world(), std::move(levelName), loadingBar);
+}
+
+BUSGAME_REFLECT_RECORD(LevelsData) {
+  type.Field("levelName", &LevelsData::levelName)
+      .Field("raceType", &LevelsData::raceType)
+      .Field("aiDifficulty", &LevelsData::aiDifficulty)
+      .Field("laps", &LevelsData::laps)
+      .Field("aiCount", &LevelsData::aiCount);
+}
+
+BUSGAME_REFLECT(LevelsManager) {
+  type.Base<engine::Behaviour>()
+      .Field("levelSelectionPanel", &LevelsManager::levelSelectionPanel)
+      .Field("loadingPanel", &LevelsManager::loadingPanel)
+      .Field("loadingBar", &LevelsManager::loadingBar)
+      .Field("levelBtns", &LevelsManager::levelBtns)
+      .Field("levels", &LevelsManager::levels)
+      .Operation("OnPlayLevelBtnClick", &LevelsManager::OnPlayLevelBtnClick)
+      .Operation("OnBackBtnClick", &LevelsManager::OnBackBtnClick)
+      .Operation("LoadScene", &LevelsManager::LoadScene);
+}

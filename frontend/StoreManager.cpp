@@ -1,0 +1,303 @@
+#include "frontend/StoreManager.h"
+
+#include <string>
+
+#include "engine/assets/Material.h"
+#include "engine/assets/Texture.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Vector3.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "frontend/FrontEndSupport.h"
+#include "frontend/PlayerPrefsManager.h"
+#include "frontend/StoreStatics.h"
+
+namespace {
+constexpr const char* kUnlocked = "Unlocked";
+constexpr const char* kLocked = "Locked";
+}  // namespace
+
+int StoreManager::currentBusNum(engine::World& world) {
+  return StoreStatics::Of(world).currentBusNum;
+}
+int StoreManager::currentColorNum(engine::World& world) {
+  return StoreStatics::Of(world).currentColorNum;
+}
+int& StoreManager::busNum() {
+  return StoreStatics::Of(world()).currentBusNum;
+}
+int& StoreManager::colorNum() {
+  return StoreStatics::Of(world()).currentColorNum;
+}
+
+Bus* StoreManager::BusAt(int number) {
+  if (number < 1 || number > static_cast<int>(busList.size())) return nullptr;
+  return &busList[static_cast<std::size_t>(number - 1)];
+}
+
+void StoreManager::OnCreate() {
+  LoadBusData();
+  ShowHidePanels("Store");
+}
+
+void StoreManager::OnUpdate() {
+  if (FrontEnd::BackKeyDown(world())) {
+    FrontEnd::Click(world());
+    OnBackBtnClick();
+  }
+  BusStats();
+  if (engine::SceneObject* rig = cameraObj.get())
+    rig->transform().Rotate(engine::Vector3(0.0f, world().time().deltaTime() * cameraSpeed, 0.0f));
+}
+
+void StoreManager::LoadBusData() {
+  PlayerPrefsManager& prefs = FrontEnd::Prefs(world());
+  if (!prefs.CheckCurrentBusKey()) prefs.SetCurrentBusNumber(1);
+  const int count = static_cast<int>(busList.size());
+  for (int n = 1; n <= count; ++n) {
+    const Bus& bus = busList[static_cast<std::size_t>(n - 1)];
+    // The first bus (and any free one) is owned from the start; the others are bought with cash.
+    if (!prefs.CheckBusUnlockStatusKey(n))
+      prefs.SetBusUnlockStatus(n, n == 1 || bus.bus_price == 0 ? kUnlocked : kLocked);
+    if (!prefs.CheckCurrentBusColorKey(n)) prefs.SetCurrentBusColorNumber(n, 1);
+    if (engine::SceneObject* model = bus.busObj.get()) model->SetActive(false);
+  }
+  FrontEnd::Required(cashText, "cashText").text = std::to_string(prefs.GetCash());
+
+  if (count == 0) {
+    engine::Log::Error("StoreManager on '{}': 'busList' is empty; there is no bus to show",
+                       gameObject().name());
+    return;
+  }
+  busNum() = prefs.GetCurrentBusNumber();
+  if (!BusAt(busNum())) {
+    engine::Log::Error(
+        "StoreManager on '{}': stored bus number {} is outside the catalogue of {} buses; showing bus 1",
+        gameObject().name(), busNum(), count);
+    busNum() = 1;
+  }
+  Bus& bus = *BusAt(busNum());
+  colorNum() = prefs.GetCurrentBusColorNumber(busNum());
+  if (colorNum() < 1 || colorNum() > static_cast<int>(bus.colors.size())) {
+    engine::Log::Error(
+        "StoreManager on '{}': stored colour {} of bus {} is outside its {} colours; using colour 1",
+        gameObject().name(), colorNum(), busNum(), bus.colors.size());
+    colorNum() = 1;
+  }
+
+  ShowOwnedLayout(prefs.GetBusUnlockStatus(busNum()) != kLocked);
+  UpdateArrows();
+  if (engine::SceneObject* model = bus.busObj.get()) model->SetActive(true);
+  Paint(bus, colorNum(), "stored colour");
+}
+
+void StoreManager::ShowOwnedLayout(bool owned) {
+  FrontEnd::SetActive(selectBusBtn, "selectBusBtn", owned);
+  FrontEnd::SetActive(buyBusBtn, "buyBusBtn", !owned);
+  FrontEnd::SetActive(customizeBusBtn, "customizeBusBtn", owned);
+  FrontEnd::SetActive(busPriceBox, "busPriceBox", !owned);
+  if (!owned)
+    if (const Bus* bus = BusAt(busNum()))
+      FrontEnd::Required(busPriceText, "busPriceText").text = std::to_string(bus->bus_price);
+}
+
+void StoreManager::UpdateArrows() {
+  FrontEnd::Required(leftArrowBtn, "leftArrowBtn").set_interactable(busNum() != 1);
+  FrontEnd::Required(rightArrowBtn, "rightArrowBtn")
+      .set_interactable(busNum() != static_cast<int>(busList.size()));
+}
+
+bool StoreManager::Paint(const Bus& bus, int number, const char* why) {
+  if (number < 1 || number > static_cast<int>(bus.colors.size())) {
+    engine::Log::Error("StoreManager on '{}': {} {} of bus '{}' is outside its {} colours",
+                       gameObject().name(), why, number, bus.busName, bus.colors.size());
+    return false;
+  }
+  const auto& texture = bus.colors[static_cast<std::size_t>(number - 1)];
+  // Both shared materials take the same texture: the template in the race shows it too.
+  if (bus.busBody) bus.busBody->mainTexture = texture;
+  if (bus.busGlass) bus.busGlass->mainTexture = texture;
+  return true;
+}
+
+void StoreManager::BusStats() {
+  const Bus* bus = BusAt(busNum());
+  if (!bus) return;
+  const float t = world().time().deltaTime() * 3.0f;
+  auto glide = [&](const engine::Ref<engine::Image>& bar, float rating) {
+    if (engine::Image* image = bar.get())
+      image->set_fillAmount(engine::Mathf::Lerp(image->fillAmount(), rating, t));
+  };
+  glide(speed, bus->topSpeed);
+  glide(acceleration, bus->acceleration);
+  glide(handling, bus->handling);
+  glide(braking, bus->braking);
+}
+
+void StoreManager::OnBackBtnClick() {
+  if (FrontEnd::ActiveInHierarchy(storePanel, "storePanel")) {
+    if (FrontEnd::Required(notEnoughCashPanel, "notEnoughCashPanel").activeSelf()) {
+      ShowHidePanels("Store");
+    } else {
+      ShowHidePanels("Loading");
+      StartRoutine(LoadScene("MainMenu"));
+    }
+  } else if (FrontEnd::ActiveInHierarchy(customizePanel, "customizePanel")) {
+    ShowHidePanels("Store");
+  }
+}
+
+void StoreManager::OnChooseBusBtnClick(int val) {
+  FrontEnd::Click(world());
+  const int next = busNum() + val;
+  if (!BusAt(next)) {
+    engine::Log::Error("StoreManager on '{}': there is no bus {} in the catalogue of {} buses",
+                       gameObject().name(), next, busList.size());
+    return;
+  }
+  busNum() = next;
+  UpdateArrows();
+  for (int n = 1; n <= static_cast<int>(busList.size()); ++n)
+    if (engine::SceneObject* model = busList[static_cast<std::size_t>(n - 1)].busObj.get())
+      model->SetActive(n == busNum());
+  ShowOwnedLayout(FrontEnd::Prefs(world()).GetBusUnlockStatus(busNum()) != kLocked);
+  FrontEnd::SetActive(notEnoughCashPanel, "notEnoughCashPanel", false);
+}
+
+void StoreManager::OnSelectBusBtnClick() {
+  FrontEnd::Click(world());
+  const Bus* bus = BusAt(busNum());
+  if (!bus) {
+    engine::Log::Error("StoreManager on '{}': no bus on show to select", gameObject().name());
+    return;
+  }
+  PlayerPrefsManager& prefs = FrontEnd::Prefs(world());
+  prefs.SetCurrentBusNumber(busNum());
+  prefs.SetPlayerBus(bus->busName);
+  ShowHidePanels("Loading");
+  StartRoutine(LoadScene("LevelSelection"));
+}
+
+void StoreManager::OnBuyBusBtnClick() {
+  FrontEnd::Click(world());
+  PlayerPrefsManager& prefs = FrontEnd::Prefs(world());
+  const int cash = prefs.GetCash();
+  const Bus* bus = BusAt(busNum());
+  if (!bus || prefs.GetBusUnlockStatus(busNum()) != kLocked) return;  // nothing to buy
+  if (cash < bus->bus_price) {
+    FrontEnd::SetActive(notEnoughCashPanel, "notEnoughCashPanel", true);
+    return;
+  }
+  ShowOwnedLayout(true);
+  prefs.SetBusUnlockStatus(busNum(), kUnlocked);
+  prefs.SetCash(cash - bus->bus_price);
+  FrontEnd::Required(cashText, "cashText").text = std::to_string(prefs.GetCash());
+}
+
+void StoreManager::OnCustomizeBusBtnClick() {
+  FrontEnd::Click(world());
+  ShowHidePanels("Customize");
+}
+
+void StoreManager::OnChooseBusColorBtnClick(int colorId) {
+  FrontEnd::Click(world());
+  const Bus* bus = BusAt(busNum());
+  if (!bus) return;
+  if (!Paint(*bus, colorId, "colour button")) return;  // nothing written, the panel stays usable
+  colorNum() = colorId;
+  PlaceColorMarker();
+  FrontEnd::Prefs(world()).SetCurrentBusColorNumber(busNum(), colorNum());
+}
+
+void StoreManager::OnDoneButtonClick() {
+  FrontEnd::Click(world());
+  ShowHidePanels("Store");
+}
+
+void StoreManager::PlaceColorMarker() {
+  engine::SceneObject& marker = FrontEnd::Required(selectedColorObj, "selectedColorObj");
+  marker.SetActive(true);
+  if (colorNum() < 1 || colorNum() > static_cast<int>(colorsBtn.size())) {
+    engine::Log::Error("StoreManager on '{}': there is no colour button {} for the marker ({} buttons)",
+                       gameObject().name(), colorNum(), colorsBtn.size());
+    return;
+  }
+  engine::SceneObject& button =
+      FrontEnd::Required(colorsBtn[static_cast<std::size_t>(colorNum() - 1)], "colorsBtn");
+  marker.transform().SetParent(&button.transform(), false);
+  marker.transform().set_localPosition(engine::Vector3(0.0f, 0.0f, 0.0f));
+  if (auto* box = marker.GetComponent<engine::RectTransform>()) {
+    box->anchorMin = box->anchorMax = engine::Vector2(0.5f, 0.5f);
+    box->anchoredPosition = engine::Vector2(0.0f, 0.0f);
+  }
+}
+
+void StoreManager::ShowHidePanels(const std::string& panelName) {
+  const bool store = panelName == "Store";
+  const bool customize = panelName == "Customize";
+  const bool loading = panelName == "Loading";
+  if (!store && !customize && !loading) return;
+  FrontEnd::SetActive(storePanel, "storePanel", store);
+  FrontEnd::SetActive(notEnoughCashPanel, "notEnoughCashPanel", false);
+  FrontEnd::SetActive(customizePanel, "customizePanel", customize);
+  FrontEnd::SetActive(loadingPanel, "loadingPanel", loading);
+  if (customize) PlaceColorMarker();
+  if (loading) FrontEnd::Required(loadingBar, "loadingBar").set_fillAmount(0.0f);
+}
+
+engine::Routine StoreManager::LoadScene(std::string levelName) {
+  return FrontEnd::LoadSceneWithProgress(world(), std::move(levelName), loadingBar);
+}
+
+BUSGAME_REFLECT_RECORD(Bus) {
+  type.Field("busName", &Bus::busName)
+      .Field("busObj", &Bus::busObj)
+      .Field("busBody", &Bus::busBody)
+      .Field("busGlass", &Bus::busGlass)
+      .Field("acceleration", &Bus::acceleration)
+      .Field("topSpeed", &Bus::topSpeed)
+      .Field("handling", &Bus::handling)
+      .Field("braking", &Bus::braking)
+      .Field("bus_price", &Bus::bus_price)
+      .Field("colors", &Bus::colors);
+}
+
+BUSGAME_REFLECT(StoreManager) {
+  type.Base<engine::Behaviour>()
+      .Field("storePanel", &StoreManager::storePanel)
+      .Field("cashText", &StoreManager::cashText)
+      .Field("rightArrowBtn", &StoreManager::rightArrowBtn)
+      .Field("leftArrowBtn", &StoreManager::leftArrowBtn)
+      .Field("selectBusBtn", &StoreManager::selectBusBtn)
+      .Field("buyBusBtn", &StoreManager::buyBusBtn)
+      .Field("customizeBusBtn", &StoreManager::customizeBusBtn)
+      .Field("busPriceBox", &StoreManager::busPriceBox)
+      .Field("busPriceText", &StoreManager::busPriceText)
+      .Field("notEnoughCashPanel", &StoreManager::notEnoughCashPanel)
+      .Field("speed", &StoreManager::speed)
+      .Field("acceleration", &StoreManager::acceleration)
+      .Field("handling", &StoreManager::handling)
+      .Field("braking", &StoreManager::braking)
+      .Field("customizePanel", &StoreManager::customizePanel)
+      .Field("selectedColorObj", &StoreManager::selectedColorObj)
+      .Field("colorsBtn", &StoreManager::colorsBtn)
+      .Field("loadingPanel", &StoreManager::loadingPanel)
+      .Field("loadingBar", &StoreManager::loadingBar)
+      .Field("busList", &StoreManager::busList)
+      .Field("cameraObj", &StoreManager::cameraObj)
+      .Field("cameraSpeed", &StoreManager::cameraSpeed)
+      .Operation("OnBackBtnClick", &StoreManager::OnBackBtnClick)
+      .Operation("OnChooseBusBtnClick", &StoreManager::OnChooseBusBtnClick)
+      .Operation("OnSelectBusBtnClick", &StoreManager::OnSelectBusBtnClick)
+      .Operation("OnBuyBusBtnClick", &StoreManager::OnBuyBusBtnClick)
+      .Operation("OnCustomizeBusBtnClick", &StoreManager::OnCustomizeBusBtnClick)
+      .Operation("OnChooseBusColorBtnClick", &StoreManager::OnChooseBusColorBtnClick)
+      .Operation("OnDoneButtonClick", &StoreManager::OnDoneButtonClick)
+      .Operation("LoadScene", &StoreManager::LoadScene);
+}

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/vehicle/CarPlayerInput.h"
+#include "engine/vehicle/VehicleTouchControls.h"
+
+namespace bustest {
+namespace {
+
+using namespace engine;
+
+TEST(VehicleTouchControlsTest, EachMobileModeSteersItsOwnWay) {
+  World world;
+  VehicleTouchControls& touch = VehicleTouchControls::CreateDefault(world);
+  touch.steerRightButton->pressed = true;
+  touch.steeringWheel->wheelAngle = -60.0f;
+  touch.gasPedal->pressed = true;
+  const Vector3 tilt{0.25f, 0, 0};
+  EXPECT_FLOAT_EQ(touch.Read(MobileControllerMode::TouchScreen, tilt).steer, 1.0f);
+  EXPECT_FLOAT_EQ(touch.Read(MobileControllerMode::Gyro, tilt).steer, 0.5f);
+  EXPECT_FLOAT_EQ(touch.Read(MobileControllerMode::Gyro, {2, 0, 0}).steer, 1.0f) << "full lock, no more";
+  EXPECT_FLOAT_EQ(touch.Read(MobileControllerMode::SteeringWheel, tilt).steer, -0.5f);
+  EXPECT_FLOAT_EQ(touch.Read(MobileControllerMode::Gyro, tilt).gas, 1.0f);
+}
+
+TEST(VehicleTouchControlsTest, ShowsTheSteeringControlsOfTheModeAndOnlyOnATouchScreenDrives) {
+  World world;
+  Input& input = world.System<Input>();
+  world.System<VehicleSettings>().mobileControllerMode = MobileControllerMode::SteeringWheel;
+  EXPECT_FLOAT_EQ(ReadCarPlayerInput(world).gas, 0.0f);
+  EXPECT_EQ(world.FindObjectOfType<VehicleTouchControls>(), nullptr) << "no overlay on a desktop";
+
+  input.set_touchSupported(true);
+  ReadCarPlayerInput(world);
+  VehicleTouchControls* touch = world.FindObjectOfType<VehicleTouchControls>();
+  ASSERT_NE(touch, nullptr);
+  world.Step(0.02f);
+  EXPECT_TRUE(touch->steeringWheel->gameObject().activeSelf());
+  EXPECT_FALSE(touch->steerLeftButton->gameObject().activeSelf());
+  touch->brakePedal->pressed = true;
+  EXPECT_FLOAT_EQ(ReadCarPlayerInput(world).brake, 1.0f);
+  world.System<VehicleSettings>().mobileControllerMode = MobileControllerMode::TouchScreen;
+  world.Step(0.02f);
+  EXPECT_FALSE(touch->steeringWheel->gameObject().activeSelf());
+  EXPECT_TRUE(touch->steerLeftButton->gameObject().activeSelf());
+}
+
+TEST(VehicleTouchControlsTest, TheWheelFollowsTheDragAndSpringsBackOnRelease) {
+  World world;
+  world.System<VehicleSettings>().mobileControllerMode = MobileControllerMode::SteeringWheel;
+  VehicleTouchControls& touch = VehicleTouchControls::CreateDefault(world);
+  VehicleTouchPad& wheel = *touch.steeringWheel;
+  world.Step(0.02f);
+  const Vector2 centre = wheel.GetComponent<RectTransform>()->screenRect().center();
+  PointerEvent grab;
+  grab.position = centre + Vector2{0, 100};  // twelve o'clock
+  wheel.OnPointerDown(grab);
+  PointerEvent drag;
+  drag.position = centre + Vector2{100, 0};  // three o'clock: a quarter turn clockwise
+  wheel.OnDrag(drag);
+  EXPECT_NEAR(wheel.wheelAngle, 90.0f, 0.5f);
+  wheel.OnPointerUp(drag);
+  for (int i = 0; i < 30; ++i) world.Step(0.02f);
+  EXPECT_FLOAT_EQ(wheel.wheelAngle, 0.0f);
+}
+
+}  // namespace
+}  // namespace bustest
