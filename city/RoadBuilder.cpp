@@ -120,7 +120,7 @@ void RoadBuilder::Build(const std::vector<Vector3>& centre) {
   city::MeshLook look;
   look.materials = {roadMaterial, kerbMaterial, pavementMaterial};
   look.castShadows = false;
-  city::AttachGeneratedMesh(gameObject(), builder, look, true);
+  city::AttachGeneratedMesh(gameObject(), builder, look, collide);
 }
 
 BUSGAME_REFLECT(RoadBuilder) {
@@ -135,5 +135,6 @@ BUSGAME_REFLECT(RoadBuilder) {
       .Field("textureLength", &RoadBuilder::textureLength)
       .Field("roadMaterial", &RoadBuilder::roadMaterial)
       .Field("kerbMaterial", &RoadBuilder::kerbMaterial)
-      .Field("pavementMaterial", &RoadBuilder::pavementMaterial);
+      .Field("pavementMaterial", &RoadBuilder::pavementMaterial)
+      .Field("collide", &RoadBuilder::collide);
 }

@@ -26,6 +26,7 @@ class RoadBuilder : public engine::Behaviour {
   std::shared_ptr<engine::Material> roadMaterial;
   std::shared_ptr<engine::Material> kerbMaterial;
   std::shared_ptr<engine::Material> pavementMaterial;
+  bool collide = true;  // off for a road drawn only (the minimap's copy of the route)
 
   void OnCreate() override;
 

@@ -24,7 +24,7 @@ const engine::Mesh& UnitCylinder() {
   return *mesh;
 }
 const engine::Mesh& UnitSphere() {
-  static const auto mesh = engine::MeshPrimitives::Sphere(0.5f, 8, 5, true);
+  static const auto mesh = engine::MeshPrimitives::Sphere(0.5f, 7, 5, true);
   return *mesh;
 }
 

@@ -10,8 +10,8 @@ struct QualitySettings {
   bool shadows = true;
   int shadowResolution = 2048;   // square shadow map side in texels
   float shadowDistance = 60.0f;  // metres from the camera that get shadows
-  int shadowFilterTaps = 9;      // PCF samples: 1 = hard edge (hardware 2x2), 9, 16 = softest
-  int msaaSamples = 2;           // 0 or 1 = none
+  int shadowFilterTaps = 9;      // PCF samples: 1 = hard edge (hardware 2x2), 4, 9, 16 = softest
+  int msaaSamples = 2;           // 0 or 1 = none; software rasterisers get one FXAA pass instead
   float renderScale = 1.0f;      // 3D resolution relative to the window
   bool reflections = true;       // planar reflections render at all
   int pixelLightCount = 2;       // point lights lit per pixel (the sun always is)

@@ -35,6 +35,8 @@ PAVEMENT = 4.0
 ROADSIDE = ROAD_WIDTH / 2 + KERB_WIDTH + PAVEMENT  # centre line to the back of the pavement
 GRID_SLOTS = 6
 GRID_CLEAR = 16.0 + 8.0 * GRID_SLOTS + 40.0  # route distance of the first node the racers register
+MINIMAP_LAYER = 10
+WORLD_MASK = ~(1 << MINIMAP_LAYER)  # every layer but the minimap's
 CELL = 150.0                  # scenery batches per square of this size, so that whole blocks cull
 
 LEVELS = [
@@ -151,11 +153,19 @@ def build_scene(city):
     objects.append(obj("Environment", [{"type": "RenderSettings", "environment": {
         "skyZenith": [0.27, 0.52, 0.9, 1], "skyHorizon": [0.8, 0.89, 0.98, 1],
         "ambientSky": [0.5, 0.56, 0.66, 1], "ambientGround": [0.38, 0.35, 0.3, 1], "ambientIntensity": 1.0,
-        "fog": True, "fogColor": [0.8, 0.88, 0.97, 1], "fogDensity": 0.0032, "fogStart": 60.0, "sunDisc": True}}]))
+        "fog": True, "fogColor": [0.8, 0.88, 0.97, 1], "fogDensity": 0.0038, "fogStart": 60.0, "sunDisc": True}}]))
 
     race = race_objects(city)
     objects.append(race)
     objects.append(road_object())
+    # The minimap draws only its own layer: a flat copy of the route and the buses' markers.
+    objects.append(obj("MinimapRoute", [{"type": "RoadBuilder", "route": ref("/RaceManager/Route"), "roadWidth": 18.0,
+                                         "kerbWidth": 0.0, "kerbHeight": 0.0, "pavementWidth": 0.0, "skirtDepth": 0.0,
+                                         "spacing": 6.0, "collide": False,
+                                         "roadMaterial": asset("materials/minimap_road"),
+                                         "kerbMaterial": asset("materials/minimap_road"),
+                                         "pavementMaterial": asset("materials/minimap_road")}],
+                       position=(0, -60, 0), layer="Minimap"))
     objects.append(ground_object(city))
     objects.extend(sc.city_blocks(city))
     objects.append(sc.finish_arch(city))
@@ -257,7 +267,7 @@ def ground_object(city):
     xs = [n[0] for n in city.nodes]
     zs = [n[2] for n in city.nodes]
     margin = 260.0
-    cell = 10.0
+    cell = 16.0
     x0, z0 = min(xs) - margin, min(zs) - margin
     cols = int((max(xs) + margin - x0) / cell) + 1
     rows = int((max(zs) + margin - z0) / cell) + 1
@@ -295,13 +305,14 @@ def camera_rig(city):
     cx, cz = (min(xs) + max(xs)) / 2, (min(zs) + max(zs)) / 2
     extent = max(max(xs) - min(xs), max(zs) - min(zs)) / 2 + 30
     children = [
-        obj("StartingGridCamera", [camera(55, 0, enabled=False)], position=grid_pos,
+        obj("StartingGridCamera", [camera(55, 0, enabled=False, culling_mask=WORLD_MASK)], position=grid_pos,
             rotation=(14, grid_yaw - 120, 0)),
-        obj("PlayerCamera", [camera(60, 0, far=800), {"type": "Kestrel::PlayerCamera", "distance": 12.5,
+        obj("PlayerCamera", [camera(60, 0, far=520, culling_mask=WORLD_MASK), {"type": "Kestrel::PlayerCamera", "distance": 12.5,
                                                         "height": 4.6, "lookAtHeight": 2.2, "heightDamping": 4.0,
                                                         "rotationDamping": 3.0, "distanceMultiplier": 0.08}],
             tag="MainCamera", position=(city.nodes[0][0], city.nodes[0][1] + 6, city.nodes[0][2])),
-        obj("MinimapCamera", [camera(60, 5, far=600, orthographic=True, size=extent, clear="Depth"),
+        obj("MinimapCamera", [camera(60, 5, far=600, orthographic=True, size=extent, clear="SolidColor",
+                                     culling_mask=1 << MINIMAP_LAYER) | {"backgroundColor": [0.1, 0.14, 0.2, 1]},
                               {"type": "CameraViewport", "x": 0.015, "y": 0.6, "width": 0.2, "height": 0.36}],
             position=(cx, 300, cz), rotation=(90, 0, 0)),
     ]

@@ -22,7 +22,8 @@ SOLID = {
     "bus_trim": (0.13, 0.14, 0.16), "tyre": (0.1, 0.1, 0.11), "hub": (0.75, 0.76, 0.78),
 }
 UNLIT = {"lamp_glow": (1.0, 0.93, 0.7), "bus_headlight": (1.0, 0.97, 0.85), "bus_taillight": (0.75, 0.08, 0.06),
-         "bus_brakelight": (1.0, 0.12, 0.08), "bus_reverselight": (1.0, 1.0, 1.0)}
+         "bus_brakelight": (1.0, 0.12, 0.08), "bus_reverselight": (1.0, 1.0, 1.0),
+         "minimap_road": (0.92, 0.93, 0.95), "minimap_player": (1.0, 0.8, 0.1), "minimap_rival": (0.9, 0.2, 0.2)}
 TEXTURED = {"road": "road", "kerb": "kerb", "pavement": "pavement", "grass": "grass", "chequer": "chequer",
             **{"facade_%d" % i: "facade_%d" % i for i in range(1, 7)}}
 TRANSPARENT = {"shelter_glass": (0.75, 0.88, 0.97, 0.45)}

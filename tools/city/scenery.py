@@ -41,7 +41,7 @@ def tree(b, city, x, z, rng, scale=1.0, solid=True):
     h = rng.uniform(3.5, 6.5) * scale
     b.add("cylinder", (x, y + h * 0.3, z), (0.35, h * 0.6 + 0.6, 0.35), M["trunk"], solid=solid)
     leaves = M["leaves_%d" % rng.randint(1, 3)]
-    if rng.random() < 0.5:
+    if rng.random() < 0.65:
         b.add("cone", (x, y + h * 0.75, z), (h * 0.55, h * 0.8, h * 0.55), leaves, solid=False)
     else:
         r = h * 0.45
@@ -104,7 +104,7 @@ def city_blocks(city):
         k += 1
     # Parks and woods wherever the ground is still free.
     x0, z0, x1, z1 = city.ground_box
-    for _ in range(800):
+    for _ in range(450):
         x, z = rng.uniform(x0 + 10, x1 - 10), rng.uniform(z0 + 10, z1 - 10)
         if city.free(x, z, 2.5, road_clear=city_roadside() + 2.0):
             tree(b, city, x, z, rng, rng.uniform(0.9, 1.5))

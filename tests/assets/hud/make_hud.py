@@ -6,9 +6,16 @@ one style: DejaVu Sans (bold for numbers and titles), white text with a dark out
 panels at ~80 % opacity and one accent colour. Run from the repository root:
 
     python3 tests/assets/hud/make_hud.py
+
+It also rebuilds the HUD scenarios' two assets roots (tests/assets/hud/race and bus) from the
+race and bus test roots.
 """
 import json
+import math
 import os
+import shutil
+import struct
+import wave
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
 OUT = os.path.join(ROOT, "assets", "templates", "hud")
@@ -432,11 +439,6 @@ def make_templates():
 # ---- test roots ---------------------------------------------------------------------------------
 # Two whole assets roots for the HUD scenarios, copied from the race and bus test roots (so that
 # their changes never break these scenarios unnoticed) with the HUD and race audio added.
-
-import shutil
-import struct
-import math
-import wave
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 

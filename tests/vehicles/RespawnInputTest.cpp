@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
+#include "tests/race/RaceFixture.h"
+#include "vehicles/InputManager.h"
+#include "vehicles/PlayerControl.h"
+
+namespace drivertest {
+namespace {
+
+using namespace engine;
+
+// The Return key puts the player back once per press; the controller's respawn button does so
+// every frame it is held. Each frame the racer is moved away; a respawn brings it back.
+TEST(PlayerRespawnInput, KeyRespawnsOncePerPressControllerButtonEveryFrame) {
+  racetest::RaceTrack track;
+  track.world.CreateObject("InputManager").AddComponent<Kestrel::InputManager>();
+  Kestrel::RaceManager& race = track.MakeRace();
+  track.RunUntil([&] { return race.raceStarted; }, 30.0f);
+  ASSERT_TRUE(race.raceStarted);
+  Kestrel::Statistics& player = *track.Player();
+  auto* control = player.GetComponent<Kestrel::PlayerControl>();
+  ASSERT_TRUE(control->enabled());
+  control->autoDetect = false;
+  InputScript& script = track.world.System<Input>().Script();
+  const Vector3 away{500, 0, 500};
+  auto respawnsOver = [&](int frames) {
+    int count = 0;
+    for (int i = 0; i < frames; ++i) {
+      player.transform().set_position(away);
+      track.world.Step(0.02f);
+      if (Vector3::Distance(player.transform().position(), away) > 1.0f) ++count;
+    }
+    return count;
+  };
+
+  control->inputType = Kestrel::PlayerControl::InputTypes::Desktop;
+  script.KeyTap(KeyCode::Return);
+  EXPECT_EQ(respawnsOver(6), 1);
+
+  control->inputController = Kestrel::PlayerControl::InputController::XboxController;
+  script.ButtonDown("Y");
+  EXPECT_GE(respawnsOver(6), 5);
+  script.ButtonUp("Y");
+  track.world.Step(0.02f);
+  EXPECT_EQ(respawnsOver(3), 0);
+}
+
+}  // namespace
+}  // namespace drivertest
