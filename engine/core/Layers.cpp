@@ -42,6 +42,7 @@ bool Layers::Collide(int a, int b) const {
 
 void Layers::SetCollide(int a, int b, bool collide) {
   if (!ValidLayer(a) || !ValidLayer(b)) return;
+  ++version_;
   if (collide) {
     matrix_[a] |= 1u << b;
     matrix_[b] |= 1u << a;

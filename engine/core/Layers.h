@@ -26,10 +26,13 @@ class Layers {
   std::uint32_t CollisionMask(int layer) const { return ValidLayer(layer) ? matrix_[layer] : 0; }
 
   static bool ValidLayer(int layer) { return layer >= 0 && layer < kCount; }
+  // Bumped by every change of the collision matrix.
+  std::uint64_t version() const { return version_; }
 
  private:
   std::array<std::string, kCount> names_;
   std::array<std::uint32_t, kCount> matrix_;
+  std::uint64_t version_ = 0;
 };
 
 class Tags {

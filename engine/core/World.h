@@ -12,6 +12,7 @@
 //   7. rendering (systems' Render)
 //   8. end of frame: queued destruction, then end-of-frame actions (scene switches), then EndFrame
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,6 +50,10 @@ class World {
   Layers& layers() { return layers_; }
   Tags& tags() { return tags_; }
   const std::shared_ptr<ObjectRegistry>& registry() const { return registry_; }
+  // Bumped whenever a transform moves or an object changes layer anywhere in the world, so that
+  // systems (physics queries) can tell in one comparison that nothing needs picking up.
+  std::uint64_t sceneChanges() const { return sceneChanges_; }
+  void NoteSceneChange() { ++sceneChanges_; }
 
   // ---- scenes
   Scene& activeScene() { return *active_; }
@@ -195,6 +200,7 @@ class World {
   Random random_;
   Layers layers_;
   Tags tags_;
+  std::uint64_t sceneChanges_ = 0;
   RoutineScheduler routines_{time_};
   TypeIndex typeIndex_;
 

@@ -78,9 +78,13 @@ class FilteredRay final : public btCollisionWorld::RayResultCallback {
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     if ((proxy->m_collisionFilterGroup & m_collisionFilterMask) == 0) return false;
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    // Objects whose every hit the options would throw away are not cast against at all: a
+    // car's sensors and wheels start inside its own shell, the costliest shape on their way.
+    if (object && !hitTriggers_ && !object->hasContactResponse()) return false;
+    if (object && options_.ignoreBody && physics_.RigidBodyOf(object) == options_.ignoreBody) return false;
     // Bullet's convex ray casts miss large boxes (a ground slab hundreds of metres across) now
     // and then; a box on its own is met exactly here instead.
-    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     const btCollisionShape* shape = object ? object->getCollisionShape() : nullptr;
     if (!shape || shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
     float fraction = 0.0f;

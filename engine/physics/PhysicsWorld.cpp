@@ -455,6 +455,18 @@ void PhysicsWorld::RefreshFilters() {
 }
 
 void PhysicsWorld::Sync() {
+  // Every pose, layer and structure change is counted, so a query in a frame where nothing
+  // moved since the last one skips the walk over every body and collider.
+  const std::uint64_t sceneChanges = world_.sceneChanges();
+  const std::uint64_t layers = world_.layers().version();
+  if (synced_ && !structureDirty_ && sceneChanges == syncedSceneChanges_ && layers == syncedLayers_) return;
+  SyncAll();
+  synced_ = true;
+  syncedSceneChanges_ = sceneChanges;
+  syncedLayers_ = layers;
+}
+
+void PhysicsWorld::SyncAll() {
   RebuildStructure();
   RefreshFilters();
   // Poses that game code set since the last step.
@@ -582,6 +594,7 @@ void PhysicsWorld::PullPoses() {
 
 void PhysicsWorld::FixedStep(float step) {
   stepLength_ = step;
+  ++stepCount_;
   Sync();
   PushPoses(step);
   // Wheels cast their rays against the poses just pushed.

@@ -69,6 +69,8 @@ class PhysicsWorld final : public WorldSystem {
   bool queriesHitTriggers = true;
   // Length of the step being simulated (or the last one).
   float stepLength() const { return stepLength_; }
+  // Fixed steps simulated so far; the first is step 1.
+  std::uint64_t stepCount() const { return stepCount_; }
   World& world() const { return world_; }
 
   // ---- queries (they see the poses of the last step plus anything moved since)
@@ -132,6 +134,7 @@ class PhysicsWorld final : public WorldSystem {
   void RemoveBodyFromWorld(BodySlot& body);
   void AddBodyToWorld(BodySlot& body);
   void RefreshFilters();
+  void SyncAll();
   void PushPoses(float step);
   void PullPoses();
   void DeliverContacts();
@@ -148,6 +151,11 @@ class PhysicsWorld final : public WorldSystem {
   World& world_;
   Vector3 gravity_{0.0f, -9.81f, 0.0f};
   float stepLength_ = 0.02f;
+  std::uint64_t stepCount_ = 0;
+  // What the last Sync saw: nothing to pick up while these still stand.
+  bool synced_ = false;
+  std::uint64_t syncedSceneChanges_ = 0;
+  std::uint64_t syncedLayers_ = 0;
 
   std::unique_ptr<btCollisionConfiguration> configuration_;
   std::unique_ptr<Dispatcher> dispatcher_;

@@ -75,6 +75,8 @@ void WheelCollider::OnDisable() {
 // of mass: the smallest set of masses whose sum is the body's mass and whose moments about the
 // centre of mass cancel (a least-norm solution; negative shares are dropped).
 void WheelCollider::UpdateSprungMass(RigidBody& body) {
+  const std::uint64_t step = world().System<PhysicsWorld>().stepCount();
+  if (sprungStep_ == step && sprungBody_ == &body) return;
   std::vector<WheelCollider*> wheels;
   for (WheelCollider* w : body.gameObject().GetComponentsInChildren<WheelCollider>())
     if (w->attachedRigidbody() == &body) wheels.push_back(w);
@@ -128,6 +130,8 @@ void WheelCollider::UpdateSprungMass(RigidBody& body) {
   for (std::size_t i = 0; i < n; ++i) {
     wheels[i]->sprungMass_ = m[i];
     wheels[i]->wheelCount_ = static_cast<int>(n);
+    wheels[i]->sprungStep_ = step;
+    wheels[i]->sprungBody_ = &body;
   }
 }
 

@@ -7,6 +7,8 @@
 // The mount is `center` in this object's local space; the wheel hangs below it along this
 // object's down axis, from fully compressed (wheel centre at the mount) to fully extended
 // (`suspensionDistance` below). The body is the nearest RigidBody on this object or its parents.
+#include <cstdint>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Quaternion.h"
@@ -76,6 +78,10 @@ class WheelCollider final : public Behaviour {
   int wheelCount_ = 1;            // wheels on the same body
   float lastBrakeTorque_ = 0.0f;  // a change of brake or steering wakes a parked body
   float lastSteerAngle_ = 0.0f;
+  // The physics step whose sprung masses this wheel holds, and for which body: the first wheel
+  // of a body to simulate in a step shares the body's weight out over all of them.
+  std::uint64_t sprungStep_ = 0;
+  const RigidBody* sprungBody_ = nullptr;
   WheelHit hit_;
   Ref<Collider> hitCollider_;
 };

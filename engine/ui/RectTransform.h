@@ -4,6 +4,8 @@
 // anchoredPosition; sizeDelta is the size beyond the anchors' span (the size itself when both
 // anchors meet). The Transform's local x/y scale scales the box about its pivot, children too.
 // Without a parent box (the canvas object itself) the box is the whole screen.
+// The Transform's local z rotation turns the drawn box about its pivot, children with it; the
+// layout itself (screenRect, hit tests) stays unrotated.
 #include "engine/core/Behaviour.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
@@ -27,6 +29,14 @@ class RectTransform : public Behaviour {
   // Pixels per own unit: the canvas scale times every scale on the way down.
   float screenScale() const;
   bool ContainsScreenPoint(Vector2 point) const { return screenRect().Contains(point); }
+
+  // Degrees counter-clockwise on screen, in [-180, 180]: this box's z rotation plus every box's above it.
+  float screenRotation() const;
+  // Where a point of the unrotated layout is drawn once this box's and its parents' rotations
+  // (each about its own pivot) apply.
+  Vector2 RotatedScreenPoint(Vector2 point) const;
+  // The pivot in screen pixels, before any rotation.
+  Vector2 screenPivot() const;
 
   // The nearest box above this one, or null at the canvas.
   RectTransform* parentRect() const;

@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
 namespace {
@@ -19,9 +20,21 @@ Component* Receiver(Object* target, const std::string& operation) {
   return nullptr;
 }
 
+// Whether the receiver's operation takes no argument. A slider's value handed to such an
+// operation is ordinary use (a "changed" handler that reads the slider itself), so it is dropped
+// quietly; a designer's explicit "arg" still reaches the call and its warning.
+bool TakesNoArgument(Component& receiver, const std::string& operation) {
+  const TypeInfo* type = TypeRegistry::Instance().TypeOf(receiver);
+  if (!type) return false;
+  void* owner = type->Cast(receiver);
+  const Operation* op = owner ? type->FindOperation(operation, owner) : nullptr;
+  return op && op->arity() == 0;
+}
+
 }  // namespace
 
-void InvokeBindings(const Component& source, const std::vector<UiBinding>& bindings, const CallArg* override) {
+void InvokeBindings(const Component& source, const std::vector<UiBinding>& bindings,
+                    const CallArg* override) {
   for (const UiBinding& binding : bindings) {
     source.world().Guard(&source, "UI handler " + binding.operation, [&] {
       Object* target = binding.target.get();
@@ -33,11 +46,13 @@ void InvokeBindings(const Component& source, const std::vector<UiBinding>& bindi
                    object ? object->Path() : std::string("the target"), binding.operation);
         return;
       }
-      const CallArg arg = override ? *override : binding.arg.ToCallArg();
+      CallArg arg = override ? *override : binding.arg.ToCallArg();
+      if (override && TakesNoArgument(*receiver, binding.operation)) arg = CallArg{};
       CallOutcome outcome = CallOperation(*receiver, binding.operation, arg);
       // A routine handler starts on its own component, as a click on a coroutine handler would.
       if (outcome.routine) {
-        if (auto* behaviour = dynamic_cast<Behaviour*>(receiver)) behaviour->StartRoutine(std::move(*outcome.routine));
+        if (auto* behaviour = dynamic_cast<Behaviour*>(receiver))
+          behaviour->StartRoutine(std::move(*outcome.routine));
       }
     });
   }

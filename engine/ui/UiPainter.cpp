@@ -12,6 +12,7 @@
 
 #include "engine/assets/Texture.h"
 #include "engine/core/Log.h"
+#include "engine/math/Mathf.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTextureCache.h"
 
@@ -117,6 +118,23 @@ void UiPainter::EndFrame() {
 
 int UiPainter::vertexCount() const {
   return drawList_ ? drawList_->VtxBuffer.Size : 0;
+}
+
+int UiPainter::vertexMark() const {
+  return drawList_ ? drawList_->VtxBuffer.Size : 0;
+}
+
+void UiPainter::Rotate(int firstVertex, Vector2 center, float degrees, Vector2 moveTo) {
+  if (!drawList_) return;
+  const float radians = degrees * Mathf::Deg2Rad;
+  const float c = std::cos(radians), s = std::sin(radians);
+  for (int i = firstVertex; i < drawList_->VtxBuffer.Size; ++i) {
+    ImVec2& pos = drawList_->VtxBuffer[i].pos;
+    // ImGui's y runs down, so turn in y-up screen pixels.
+    const float dx = pos.x - center.x, dy = ToImGuiY(pos.y) - center.y;
+    pos.x = moveTo.x + dx * c - dy * s;
+    pos.y = ToImGuiY(moveTo.y + dx * s + dy * c);
+  }
 }
 
 bool UiPainter::BindSprite(const Texture* sprite) {

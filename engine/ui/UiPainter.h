@@ -58,6 +58,11 @@ class UiPainter {
   // Width and height of the laid-out block.
   Vector2 MeasureText(std::string_view text, float pixelSize, bool bold, float wrapWidth);
 
+  // Turns everything drawn since `firstVertex` (a vertexMark()) by `degrees` counter-clockwise
+  // about `center`, then moves it so that `center` lands on `moveTo` (screen pixels, y up).
+  int vertexMark() const;
+  void Rotate(int firstVertex, Vector2 center, float degrees, Vector2 moveTo);
+
   // Vertices drawn so far this frame (the UI pass's size; tests read it too).
   int vertexCount() const;
   // Whether the DejaVu fonts were found (ImGui's built-in font stands in otherwise).

@@ -34,9 +34,16 @@ void Collect(SceneObject& object, bool root, float alpha, bool blocks,
   }
   if (const RectTransform* layout = object.GetComponent<RectTransform>(); layout && layout->enabled()) {
     const Rect box = layout->screenRect();
+    const float degrees = layout->screenRotation();
+    Vector2 pivot{}, rotatedPivot{};
+    if (degrees != 0.0f) {
+      pivot = box.position() + Vector2::Scale(layout->pivot, box.size());
+      rotatedPivot = layout->RotatedScreenPoint(pivot);
+    }
     for (const auto& component : object.components()) {
       auto* graphic = dynamic_cast<Graphic*>(component.get());
-      if (graphic && graphic->enabled()) items.push_back({graphic, box, alpha, blocks});
+      if (graphic && graphic->enabled())
+        items.push_back({graphic, box, alpha, blocks, degrees, pivot, rotatedPivot});
     }
   }
   for (const auto& child : object.children()) Collect(*child, false, alpha, blocks, items);
@@ -51,6 +58,14 @@ bool HasLiveHandler(const SceneObject& object) {
 }
 
 }  // namespace
+
+void UiSystem::PaintItem(UiPainter& painter, const DrawItem& item) {
+  world_.Guard(item.graphic, "UI paint", [&] {
+    const int first = painter.vertexMark();
+    item.graphic->Paint(painter, item.box, item.alpha);
+    if (item.degrees != 0.0f) painter.Rotate(first, item.pivot, item.degrees, item.rotatedPivot);
+  });
+}
 
 UiSystem::UiSystem(World& world) : world_(world) {}
 UiSystem::~UiSystem() = default;
@@ -193,8 +208,7 @@ void UiSystem::Paint(bool gl) {
   UiPainter& p = painter();
   const Vector2 screen{static_cast<float>(input.screenWidth()), static_cast<float>(input.screenHeight())};
   p.BeginFrame(screen, world_.time().unscaledDeltaTime(), gl, framebufferScale);
-  for (const DrawItem& item : RefreshDrawOrder())
-    world_.Guard(item.graphic, "UI paint", [&] { item.graphic->Paint(p, item.box, item.alpha); });
+  for (const DrawItem& item : RefreshDrawOrder()) PaintItem(p, item);
   if (overlay_ && overlay_->visible()) overlay_->Draw(input);
   p.EndFrame();
 }
@@ -212,8 +226,7 @@ int UiSystem::BuildFrame() {
   UiPainter& p = painter();
   p.BeginFrame({static_cast<float>(input.screenWidth()), static_cast<float>(input.screenHeight())},
                world_.time().unscaledDeltaTime(), false);
-  for (const DrawItem& item : RefreshDrawOrder())
-    world_.Guard(item.graphic, "UI paint", [&] { item.graphic->Paint(p, item.box, item.alpha); });
+  for (const DrawItem& item : RefreshDrawOrder()) PaintItem(p, item);
   const int vertices = p.vertexCount();
   p.EndFrame();
   return vertices;

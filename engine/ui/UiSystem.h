@@ -45,6 +45,10 @@ class UiSystem : public WorldSystem {
     Rect box;
     float alpha;
     bool blocksRaycasts;
+    // The drawn box turns by `degrees` about `pivot`, which lands on `rotatedPivot`.
+    float degrees = 0.0f;
+    Vector2 pivot{};
+    Vector2 rotatedPivot{};
   };
   std::vector<DrawItem> DrawOrder() const;
   // The same, into a buffer the system keeps, so that a frame allocates nothing; valid until
@@ -74,6 +78,8 @@ class UiSystem : public WorldSystem {
     bool down = false;
   };
   void UpdatePointer(int id, Vector2 position, bool pressedNow, bool releasedNow, bool leaving);
+  // Paints one graphic inside its error boundary, turned by its box's rotation.
+  void PaintItem(UiPainter& painter, const DrawItem& item);
   template <class Call>
   void Send(SceneObject* target, const char* what, Call&& call);
   void Paint(bool gl);

@@ -187,8 +187,10 @@ def build_scene(city):
                                          "timerText": ref("/LevelUI/TimerText", "Text"),
                                          "levels": levels}]))
     objects.append(level_ui())
-    objects.append({"name": "HUD", "comment":
-                    "The race HUD template is placed here (its canvas, standings, speedometer and panels)."})
+    # The race HUD (standings, speedometer, race panels) under the objective panel's canvas, and
+    # the race's music and cues.
+    objects.append({"template": "templates/hud/RaceHUD", "name": "HUD"})
+    objects.append({"template": "templates/hud/RaceAudio", "name": "RaceAudio"})
     objects.append(obj("InputManager", [{"type": "Kestrel::InputManager"}]))
     objects.append(camera_rig(city))
     return {"objects": objects}
@@ -250,6 +252,7 @@ def race_objects(city):
         "playerName": "You", "loadRacePreferences": True, "allowDuplicateRacers": False,
         "showStartingGrid": False, "enableGhostVehicle": False, "enableReplay": True,
         "continueAfterFinish": True, "showRacerNames": True, "showRacerPointers": False,
+        "racerName": {"template": "templates/hud/RacerName"},
     }
     return obj("RaceManager", [manager, {"type": "Kestrel::DataLoader"}, {"type": "Kestrel::RankManager"}],
                children=[route, spawn, cps, tt])
@@ -282,7 +285,8 @@ def ground_object(city):
 
 
 def level_ui():
-    panel = obj("ObjectivePanel", [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (760, 340)), image((0.08, 0.1, 0.14, 0.82))],
+    # Narrow enough to clear the HUD's standings column on the left.
+    panel = obj("ObjectivePanel", [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (700, 340)), image((0.08, 0.1, 0.14, 0.82))],
                 children=[
                     obj("Title", [rect((0, 1), (1, 1), (0, -40), (-40, 60)), text("OBJECTIVE", 40, True)]),
                     obj("ObjectiveText", [rect((0, 0), (1, 1), (0, 10), (-80, -150)),
@@ -311,10 +315,12 @@ def camera_rig(city):
                                                         "height": 4.6, "lookAtHeight": 2.2, "heightDamping": 4.0,
                                                         "rotationDamping": 3.0, "distanceMultiplier": 0.08}],
             tag="MainCamera", position=(city.nodes[0][0], city.nodes[0][1] + 6, city.nodes[0][2])),
-        obj("MinimapCamera", [camera(60, 5, far=600, orthographic=True, size=extent, clear="SolidColor",
+        # Low over the map (it draws only its own layer, so nothing is in the way): the distance
+        # fog, measured from the camera, would otherwise wash out the racers' markers.
+        obj("MinimapCamera", [camera(60, 5, far=200, orthographic=True, size=extent, clear="SolidColor",
                                      culling_mask=1 << MINIMAP_LAYER) | {"backgroundColor": [0.1, 0.14, 0.2, 1]},
                               {"type": "CameraViewport", "x": 0.015, "y": 0.6, "width": 0.2, "height": 0.36}],
-            position=(cx, 300, cz), rotation=(90, 0, 0)),
+            position=(cx, 70, cz), rotation=(90, 0, 0)),
     ]
     manager = {"type": "Kestrel::CameraManager",
                "startingGridCamera": ref("/Cameras/StartingGridCamera", "Camera"),

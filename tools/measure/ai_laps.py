@@ -26,18 +26,21 @@ RACE_SECONDS = 360  # the run gives up on a bus that has not finished by then
 def make_script():
     lines = [
         "until static:Time.timeScale == 0 5",
+        "get static:Time.time",
         "click /LevelUI/ObjectivePanel/StartButton",
         "call tag:Player:Statistics.AIMode",
         "until /RaceManager:RaceManager.raceStarted == true 10",
+        "get static:Time.time",
         "echo RACE",
     ]
     for _ in range(RACE_SECONDS // POLL_SECONDS):
-        lines += ["wait %d" % POLL_SECONDS, "echo POLL"]
+        lines += ["wait %d" % POLL_SECONDS, "echo POLL", "get static:Time.time"]
         for bus in BUSES:
             lines += [
                 "get %s:Statistics.finishedRace" % bus,
                 "get %s:Statistics.lap" % bus,
                 "get %s:OpponentControl.respawnRequests" % bus,
+                "get %s:Statistics.rank" % bus,
             ]
     lines.append("echo END")
     for bus in BUSES:
@@ -49,6 +52,10 @@ def make_script():
         ]
     lines.append("get static:GameManager.isLevelFailed")
     return "\n".join(lines) + "\n"
+
+
+def line_is_poll(values, bus):
+    return values.get(bus + ":Statistics.finishedRace") == "true"
 
 
 def parse_time(text):
@@ -65,19 +72,29 @@ def run_seed(busgame, seed, script_path):
     values = {}
     polls = 0
     finish_respawns = {}  # bus -> stuck-respawns at the first poll that saw it finished
+    finish_rank = {}  # bus -> rank at the first poll that saw it finished
+    finish_clock = {}  # bus -> race seconds (scaled clock) at the first poll that saw it finished
+    race_start = None
     for line in run.stdout.splitlines():
         if line == "POLL":
             polls += 1
+            continue
+        if line == "RACE":
+            race_start = float(values.get("static:Time.time", "0"))
             continue
         match = re.match(r"^(\S+) = (.*)$", line)
         if not match:
             continue
         target, value = match.groups()
         values[target] = value
-        bus = target.rsplit(":", 2)[0]
+        bus = target.rsplit(":", 1)[0]
         if target.endswith("OpponentControl.respawnRequests") and bus not in finish_respawns:
             if values.get(bus + ":Statistics.finishedRace") == "true":
                 finish_respawns[bus] = int(value)
+                if race_start is not None:
+                    finish_clock[bus] = float(values["static:Time.time"]) - race_start
+        if target.endswith("Statistics.rank") and bus not in finish_rank and line_is_poll(values, bus):
+            finish_rank[bus] = int(value)
     buses = []
     for bus in BUSES:
         finished = values.get(bus + ":Statistics.finishedRace") == "true"
@@ -87,7 +104,9 @@ def run_seed(busgame, seed, script_path):
             "name": values.get(bus + ":SceneObject.name", "?").strip('"'),
             "finished": finished,
             "laps": int(values.get(bus + ":Statistics.lap", "0")),
-            "rank": int(values.get(bus + ":Statistics.rank", "0")),
+            "rank": finish_rank.get(bus, int(values.get(bus + ":Statistics.rank", "0"))),
+            "rank_end": int(values.get(bus + ":Statistics.rank", "0")),
+            "clock": finish_clock.get(bus),
             "respawns_in_lap": finish_respawns.get(bus, int(values.get(bus + ":OpponentControl.respawnRequests", "0"))),
             "respawns_total": int(values.get(bus + ":OpponentControl.respawnRequests", "0")),
             "time": parse_time(time_text) if finished else None,
@@ -125,11 +144,13 @@ def main():
     spreads = []
     for result in results:
         print("seed %d (exit %d, level failed %s)" % (result["seed"], result["exit"], result["failed"]))
-        order = sorted(result["buses"], key=lambda b: (not b["finished"], b["rank"]))
-        for bus in order:
+        order = sorted(result["buses"], key=lambda b: (not b["finished"], b["time"] or 0))
+        for place, bus in enumerate(order, 1):
             finish = "%7.2f s" % bus["time"] if bus["finished"] else "  did not finish"
-            print("  %d. %-10s %s  lap field %d  stuck-respawns in the lap %d (total %d)" % (
-                bus["rank"], bus["name"], finish, bus["laps"], bus["respawns_in_lap"], bus["respawns_total"]))
+            clock = " (seen finished at %.0f s)" % bus["clock"] if bus["clock"] is not None else ""
+            print("  %d. %-8s %s%s  rank at finish %d, at end %d  lap %d  stuck-respawns in the lap %d (total %d)" % (
+                place, bus["name"], finish, clock, bus["rank"], bus["rank_end"], bus["laps"],
+                bus["respawns_in_lap"], bus["respawns_total"]))
             if bus["finished"]:
                 laps += 1
                 clean += bus["respawns_in_lap"] == 0
@@ -147,7 +168,7 @@ def main():
     if spreads:
         print("spread of finishing times (last - first) per seed: min %.2f s, median %.2f s, max %.2f s" % (
             min(spreads), statistics.median(spreads), max(spreads)))
-    winners = [sorted(r["buses"], key=lambda b: (not b["finished"], b["rank"]))[0]["name"] for r in results]
+    winners = [sorted(r["buses"], key=lambda b: (not b["finished"], b["time"] or 0))[0]["name"] for r in results]
     print("winners: " + ", ".join(winners))
     return 0 if all(r["exit"] == 0 for r in results) else 1
 

@@ -168,7 +168,8 @@ void main() {
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   float ndl = max(dot(n, -uSunDir), 0.0);
-  float shadow = uShadowOn > 0.5 ? mix(1.0, Shadow(), uShadowStrength) : 1.0;
+  // Surfaces turned away from the sun get no sunlight to shade, so they skip the shadow taps.
+  float shadow = uShadowOn > 0.5 && ndl > 0.0 ? mix(1.0, Shadow(), uShadowStrength) : 1.0;
   vec3 light = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5) + uSunColor * (ndl * shadow);
   for (int i = 0; i < uPointCount; ++i) {
     vec3 d = uPointPos[i].xyz - vWorld;

@@ -132,7 +132,7 @@ TEST_F(SliderTest, SlideToFiresWithTheNewValueAndMovesFillAndHandle) {
   EXPECT_FLOAT_EQ(slider->handleRect->anchorMin.x, 0.25f);
   EXPECT_TRUE(slider->SlideTo(0.25f));  // no change, no call
   EXPECT_EQ(probe.hits, 1);
-  EXPECT_TRUE(slider->SlideTo(7.0f));   // clamped to the range
+  EXPECT_TRUE(slider->SlideTo(7.0f));  // clamped to the range
   EXPECT_FLOAT_EQ(probe.lastValue, 1.0f);
 }
 
@@ -171,6 +171,22 @@ TEST_F(SliderTest, DraggingThePointerAlongTheTrackSetsTheValue) {
   input.Script().MouseRelease({5000, 540});
   Frame();
   EXPECT_FLOAT_EQ(probe.lastValue, 1.0f);
+}
+
+TEST_F(SliderTest, ZeroArgumentHandlerTakesTheValueQuietlyButAnExplicitArgWarns) {
+  // A "changed" handler that reads the slider itself: its value is dropped without a word.
+  slider->onValueChanged = {{Ref<Object>(&probe), "Hit", Value()}};
+  LogCapture log;
+  EXPECT_TRUE(slider->SlideTo(0.4f));
+  EXPECT_TRUE(slider->SlideTo(0.6f));
+  EXPECT_EQ(probe.hits, 2);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+  // A designer's "arg" on a zero-argument operation is still a mistake worth naming.
+  Button& button = ButtonAt("Mute", {960, 200}, {300, 120});
+  button.onClick.push_back({Ref<Object>(&probe), "Hit", Value("loud")});
+  EXPECT_TRUE(button.Click());
+  EXPECT_EQ(probe.hits, 3);
+  EXPECT_EQ(log.CountContaining("takes no argument"), 1);
 }
 
 }  // namespace
