@@ -47,6 +47,7 @@ struct ViewData {
   CameraClearFlags clearFlags = CameraClearFlags::Skybox;
   Color background;
   bool invertCulling = false;
+  bool orthographic = false;  // maps and overhead views: no distance fog
   bool useShadows = false;
   Matrix4x4 shadowMatrix;  // world to shadow-map texture space (0..1)
 };

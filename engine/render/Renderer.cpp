@@ -236,6 +236,7 @@ void Renderer::RenderCamera(Camera& camera) {
     data.clearFlags = camera.clearFlags;
     data.background = camera.backgroundColor;
     data.invertCulling = invertCulling_;
+    data.orthographic = camera.orthographic;
     data.useShadows = shadowsReady_;
     data.shadowMatrix = shadowMatrix_;
     LightData lights;

@@ -231,8 +231,12 @@ void CarController::UpdateEngineSound() {
   if (!source) return;
   const float span = std::max(maxRpm - idleRpm, 1.0f);
   source->pitch = Mathf::Lerp(minEnginePitch, maxEnginePitch, (engineRpm_ - idleRpm) / span);
-  source->volume = 0.55f + 0.45f * std::max(Mathf::Clamp01(gasInput),
-                                            Mathf::Clamp01(brakeInput) * (reversing_ ? 1.0f : 0.0f));
+  // The template's volume is the engine at full throttle, so a designer mixes engines against the
+  // music there; idling plays at a bit over half of it.
+  if (engineVolume_ < 0) engineVolume_ = source->volume;
+  const float throttle =
+      std::max(Mathf::Clamp01(gasInput), Mathf::Clamp01(brakeInput) * (reversing_ ? 1.0f : 0.0f));
+  source->volume = engineVolume_ * (0.55f + 0.45f * throttle);
   if (!source->isPlaying() && source->isActiveAndEnabled() && source->clip) {
     source->loop = true;
     source->Play();

@@ -113,6 +113,7 @@ class CarController : public Behaviour {
   float steerAngle_ = 0;
   float footBrake_ = 0;
   float wheelbase_ = 6.0f;
+  float engineVolume_ = -1;  // the engine source's volume as the template set it; read on first use
   float lastYaw_ = 0;
   bool reversing_ = false;
   bool yawValid_ = false;

@@ -350,7 +350,9 @@ void GlBackend::SetViewUniforms(Surface& s) {
   glUniformMatrix4fv(s.shadowMatrix, 1, GL_FALSE, view_->shadowMatrix.data());
   Vec3(s.camPos, view_->position);
   Rgb(s.fogColor, env.fogColor);
-  glUniform1f(s.fogDensity, env.fog ? env.fogDensity : 0.0f);
+  // Fog stands for distance from the eye; an orthographic view (the minimap) has no eye to be far
+  // from, so it would only wash out the edges of the map.
+  glUniform1f(s.fogDensity, env.fog && !view_->orthographic ? env.fogDensity : 0.0f);
   glUniform1f(s.fogStart, env.fogStart);
   glUniform4f(s.viewport, viewportPixels_[0], viewportPixels_[1], viewportPixels_[2], viewportPixels_[3]);
   if (!s.variant.lit) return;
