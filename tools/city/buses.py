@@ -57,8 +57,10 @@ def bus_object(key, name, body_material, glass_material, player):
     half = m["length"] / 2
     lights_back = lambda mat: [piece("box", (s * (m["width"] / 2 - 0.35), 0.35 + 0.7, -half - 0.06),  # noqa: E731
                                      (0.32, 0.36, 0.04), 0, solid=False) for s in (-1, 1)]
+    # A bus on the grid stands on its parking brake until the race hands over control at "GO!"
+    # (the grid slopes, and a free-rolling bus creeps forward during the countdown).
     controller = {
-        "type": "CarController", "canControl": True, "externalController": not player,
+        "type": "CarController", "canControl": False, "externalController": not player,
         "wheels": wheels, "centerOfMass": [0, 0.95, 0.2],
         "brakeLights": ref("/%s/BrakeLights" % name), "reverseLights": ref("/%s/ReverseLights" % name),
         "engineSound": ref("/%s/EngineSound" % name, "AudioSource"),
