@@ -4,22 +4,10 @@
 
 namespace {
 
-using engine::Value;
-using engine::World;
-
-bool SetInt(int& target, const Value& value) {
-  auto number = value.AsInt();
-  if (number) target = *number;
-  return number.has_value();
-}
-
 [[maybe_unused]] const bool registered = [] {
-  engine::StaticMembers::Register(
-      "StoreManager.currentBusNum", [](World& w) { return Value(StoreStatics::Of(w).currentBusNum); },
-      [](World& w, const Value& v) { return SetInt(StoreStatics::Of(w).currentBusNum, v); });
-  engine::StaticMembers::Register(
-      "StoreManager.currentColorNum", [](World& w) { return Value(StoreStatics::Of(w).currentColorNum); },
-      [](World& w, const Value& v) { return SetInt(StoreStatics::Of(w).currentColorNum, v); });
+  using engine::StaticMembers;
+  StaticMembers::RegisterSystemField("StoreManager.currentBusNum", &StoreStatics::currentBusNum);
+  StaticMembers::RegisterSystemField("StoreManager.currentColorNum", &StoreStatics::currentColorNum);
   return true;
 }();
 

@@ -3,19 +3,15 @@
 // statics ("GameManager.isLevelFailed"). The table holds only functions of the world, so it is
 // static data like the reflection tables; the state they read lives in the World.
 //
-//   static const bool registered = engine::StaticMembers::Register(
-//       "GameManager.levelCash",
-//       [](engine::World& w) { return engine::Value(w.System<GameState>().levelCash); },
-//       [](engine::World& w, const engine::Value& v) {
-//         auto cash = v.AsInt();
-//         if (cash) w.System<GameState>().levelCash = *cash;
-//         return cash.has_value();
-//       });
+//   static const bool registered =
+//       engine::StaticMembers::RegisterSystemField("GameManager.levelCash", &GameState::levelCash);
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "engine/core/World.h"
 #include "engine/reflect/Value.h"
 
 namespace engine {
@@ -36,9 +32,27 @@ class StaticMembers {
 
   // Registers (or replaces) a member. Returns true so that it can initialise a static.
   static bool Register(std::string name, Getter get, Setter set = {});
+  // A member that is a bool, int, float or string field of a world system, readable and writable.
+  template <typename System, typename Field>
+  static bool RegisterSystemField(std::string name, Field System::*field);
   // By full name, or by the name without namespace when only one member has it.
   static const Entry* Find(std::string_view name);
   static std::vector<std::string> Names();
 };
+
+template <typename System, typename Field>
+bool StaticMembers::RegisterSystemField(std::string name, Field System::*field) {
+  return Register(
+      std::move(name), [field](World& world) { return Value(world.System<System>().*field); },
+      [field](World& world, const Value& value) {
+        std::optional<Field> converted;
+        if constexpr (std::is_same_v<Field, bool>) converted = value.AsBool();
+        else if constexpr (std::is_same_v<Field, int>) converted = value.AsInt();
+        else if constexpr (std::is_same_v<Field, float>) converted = value.AsFloat();
+        else converted = value.AsString();
+        if (converted) world.System<System>().*field = *converted;
+        return converted.has_value();
+      });
+}
 
 }  // namespace engine

@@ -45,9 +45,9 @@ def bus_object(key, name, body_material, glass_material, player):
     wheels = []
     wheel_objects = []
     meshes = []
-    spec = [("FL", -hw, m["front"], True, False, False), ("FR", hw, m["front"], True, False, False),
-            ("RL", -hw, m["rear"], False, True, True), ("RR", hw, m["rear"], False, True, True)]
-    for label, x, z, steer, drive, handbrake in spec:
+    wheel_layout = [("FL", -hw, m["front"], True, False, False), ("FR", hw, m["front"], True, False, False),
+                    ("RL", -hw, m["rear"], False, True, True), ("RR", hw, m["rear"], False, True, True)]
+    for label, x, z, steer, drive, handbrake in wheel_layout:
         wheel_objects.append(obj("Wheel" + label, [wheel_collider(m)],
                                  position=(x, WHEEL_RADIUS + SUSPENSION * 0.5, z)))
         meshes.append(tyre(label, x, z, name))
