@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -124,6 +125,8 @@ void Application::InstallSystems() {
     windowOptions.height = options_.height;
     windowOptions.fullscreen = options_.fullscreen;
     windowOptions.mode = options_.offscreen ? engine::WindowMode::Offscreen : engine::WindowMode::Windowed;
+    // Nobody watches an offscreen run: it renders as fast as it can (screenshots, measurements).
+    if (options_.offscreen) windowOptions.frameCap = 0;
     window_ = engine::Window::Create(windowOptions);
     window_->SetEventListener([&input](const SDL_Event& event) { input.HandleSdlEvent(event); });
     renderer.AttachWindow(window_.get());
@@ -284,6 +287,9 @@ int Application::Run(const std::optional<std::string>& scriptText, std::ostream&
     Play();
     return 0;
   }
+  const bool screenshots = std::ranges::any_of(
+      script.commands, [](const engine::ScriptCommand& c) { return c.verb == engine::ScriptVerb::Screenshot; });
+  world_->System<engine::Renderer>().set_keepFrames(screenshots);
   return runner->Run(script);
 }
 

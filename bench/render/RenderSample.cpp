@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
   auto window = engine::Window::Create(options);
   auto& renderer = world.System<engine::Renderer>();
   renderer.AttachWindow(window.get());
+  renderer.set_keepFrames(!screenshot.empty());
   renderer.SetQuality(engine::QualitySettings::Level(quality));
   demo::DemoScene scene = demo::BuildDemoScene(world);
 

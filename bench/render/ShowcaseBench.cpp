@@ -83,7 +83,7 @@ void BM_ShowcaseCost(benchmark::State& state) {
       quality.name += " -shadows";
       break;
     case kSoftShadows:
-      quality.shadowFilterTaps = 1;
+      quality.shadowKernel = 1;
       quality.name += " -soft";
       break;
     case kAnisotropy:

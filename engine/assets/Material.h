@@ -45,6 +45,8 @@ class Material {
   void SetColor(std::string_view name, const Color& value);
   Color GetColor(std::string_view name, const Color& fallback = Color::white()) const;
   bool HasProperty(std::string_view name) const;
+  // Anything besides shader, colour, main texture and queue: named slots, numbers or colours.
+  bool HasNamedProperties() const { return !textures_.empty() || !floats_.empty() || !colors_.empty(); }
 
   const std::map<std::string, std::shared_ptr<Texture>, std::less<>>& textures() const { return textures_; }
   // The queue this material draws in: its own, or the shader's when it has none.

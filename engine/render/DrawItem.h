@@ -22,6 +22,7 @@ struct DrawItem {
   int queue = Material::kQueueGeometry;
   float depth = 0.0f;  // along the view axis, for back-to-front sorting
   bool receiveShadows = true;
+  bool frontToBack = false;  // a one-off mesh: sorted by depth among its material's draws
 };
 
 inline constexpr int kMaxPointLights = 4;

@@ -17,13 +17,13 @@ QualitySettings QualitySettings::Level(int level) {
       q = {"Medium", false, 1024, 0.0f, 1, 0, 1.0f, false, 1, 0.85f, 1.0f};
       break;
     case 3:
-      q = {"High", true, 1024, 60.0f, 4, 2, 1.0f, true, 2, 1.0f, 1.0f};
+      q = {"High", true, 1024, 60.0f, 2, 2, 1.0f, true, 2, 1.0f, 1.0f};
       break;
     case 4:
-      q = {"Very High", true, 2048, 90.0f, 9, 4, 1.0f, true, 4, 1.25f, 8.0f};
+      q = {"Very High", true, 2048, 90.0f, 3, 4, 1.0f, true, 4, 1.25f, 8.0f, true};
       break;
     default:
-      q = {"Ultra", true, 4096, 120.0f, 16, 8, 1.0f, true, 4, 1.5f, 16.0f};
+      q = {"Ultra", true, 4096, 120.0f, 4, 8, 1.0f, true, 4, 1.5f, 16.0f, true};
       break;
   }
   return q;

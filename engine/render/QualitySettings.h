@@ -10,13 +10,17 @@ struct QualitySettings {
   bool shadows = true;
   int shadowResolution = 2048;   // square shadow map side in texels
   float shadowDistance = 60.0f;  // metres from the camera that get shadows
-  int shadowFilterTaps = 9;      // PCF samples: 1 = hard edge (hardware 2x2), 4, 9, 16 = softest
+  int shadowKernel = 3;          // texels a side the shadow edge is filtered over: 1 = hard, 2..5 softer
   int msaaSamples = 2;           // 0 or 1 = none; software rasterisers get one FXAA pass instead
   float renderScale = 1.0f;      // 3D resolution relative to the window
   bool reflections = true;       // planar reflections render at all
   int pixelLightCount = 2;       // point lights lit per pixel (the sun always is)
   float lodBias = 1.0f;          // multiplies the draw distance of small objects
   float anisotropy = 4.0f;       // texture filtering at grazing angles (the road ahead); 1 = off
+  // Lay down depth before shading, so that every pixel is shaded once: on a software rasteriser
+  // this pays only where shading is dear (wide shadow filters); elsewhere the second pass over the
+  // geometry costs more than the overdraw it saves.
+  bool depthPrepass = false;
 
   static constexpr int kLevelCount = 6;
   // The built-in table; out-of-range levels clamp.

@@ -33,6 +33,7 @@ class RenderBackend {
     return false;
   }
   virtual int drawCalls() const { return 0; }
+  virtual std::int64_t triangles() const { return 0; }  // submitted last frame, all passes
   // What a particle material without a texture of its own draws: a soft round puff.
   virtual void SetDefaultParticleTexture(std::shared_ptr<Texture> /*texture*/) {}
 };

@@ -176,18 +176,23 @@ void Renderer::Render() {
     if (Camera* c = ordered_[i]) RenderCamera(*c);
   backend_->FinishFrame();
   building_.drawCalls = backend_->drawCalls();
+  building_.triangles = backend_->triangles();
   building_.staticBatches = static_cast<int>(batcher_.batches().size());
   stats_ = building_;
 }
 
 void Renderer::EndFrame() {
-  backend_->BeforePresent();
+  if (keepFrames_) backend_->BeforePresent();
   if (window_) window_->Present();
 }
 
 bool Renderer::Screenshot(const std::string& path) {
   if (!backend_->drawsPixels()) {
     Log::Error("screenshot '{}' needs a window with OpenGL; this run draws nothing", path);
+    return false;
+  }
+  if (!keepFrames_) {
+    Log::Error("screenshot '{}': frames are not kept (Renderer::set_keepFrames)", path);
     return false;
   }
   return backend_->Screenshot(path);
@@ -300,6 +305,7 @@ void Renderer::CollectVisible(Camera& camera, const Frustum& frustum, const Vect
     item.queue = item.material->EffectiveQueue();
     item.receiveShadows = b.receiveShadows;
     item.depth = Vector3::Dot(b.bounds.center - eye, forward);
+    item.frontToBack = true;
     out.opaque.push_back(item);
   }
 }
@@ -325,9 +331,14 @@ void Renderer::AddItems(const Mesh& mesh, const std::vector<std::shared_ptr<Mate
 }
 
 void Renderer::SortItems(ViewScratch& s) {
+  // Opaque draws group by state; within a material, static batches (each a mesh of its own) go
+  // front to back so that nearer cells hide farther ones before they are shaded, while other
+  // meshes stay together for instancing.
   std::sort(s.opaque.begin(), s.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.queue != b.queue) return a.queue < b.queue;
     if (a.material != b.material) return a.material < b.material;
+    if (a.frontToBack != b.frontToBack) return a.frontToBack > b.frontToBack;
+    if (a.frontToBack && a.depth != b.depth) return a.depth < b.depth;
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
     return a.subMesh < b.subMesh;
   });

@@ -34,6 +34,7 @@ struct RenderStats {
   int cameras = 0;         // camera renders last frame (reflections included)
   int visible = 0;         // draw items that passed culling, all cameras
   int drawCalls = 0;       // backend draw calls, shadows included
+  std::int64_t triangles = 0;  // triangles those draws submitted
   int shadowCasters = 0;
   int staticBatches = 0;
 };
@@ -69,11 +70,18 @@ class Renderer final : public WorldSystem {
   // Enabled cameras on active objects, in the order they were enabled.
   const std::vector<Camera*>& cameras() const { return cameras_; }
 
-  // Writes the last finished frame as a PNG; false (logged) without a GPU or on a write error.
+  // Frames are kept for screenshots only when asked: the copy stalls a software rasteriser's
+  // pipeline (it waits for the frame to finish before presenting), which cost a quarter of the
+  // frame time. Scripts that take screenshots switch it on before the first frame.
+  void set_keepFrames(bool keep) { keepFrames_ = keep; }
+  bool keepFrames() const { return keepFrames_; }
+  // Writes the last kept frame as a PNG; false (logged) without a GPU, without kept frames or on a
+  // write error.
   bool Screenshot(const std::string& path);
   // The last finished frame as RGBA rows, bottom row first (tests look at pixels this way).
   bool ReadLastFrame(std::vector<std::uint8_t>& rgba, int& width, int& height);
   const RenderStats& stats() const { return stats_; }
+  const StaticBatcher& batcher() const { return batcher_; }
 
   // Shared resources for the renderables.
   const std::shared_ptr<Material>& defaultMaterial() const { return defaultMaterial_; }
@@ -130,6 +138,7 @@ class Renderer final : public WorldSystem {
   std::vector<DrawItem> casters_;
   bool shadowsReady_ = false;
   Matrix4x4 shadowMatrix_;
+  bool keepFrames_ = false;
   RenderStats stats_;
   RenderStats building_;
 

@@ -1,8 +1,12 @@
 #pragma once
-// Merges static renderers into one mesh per material, layer and 64 m ground cell, so that a street
-// of a few hundred boxes costs a few draw calls while whole cells still cull. A batch is rebuilt
-// when a static renderer comes or goes or one of them moves.
+// Merges static renderers into one mesh per look, layer and ground cell, so that a street of a few
+// hundred boxes costs a few draw calls while whole cells still cull. Plain materials that differ
+// only in colour share a look: their colour moves into the vertex colours. A batch is rebuilt when
+// a static renderer comes or goes, one of them moves, or a merged material changes colour.
+#include <map>
 #include <memory>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/assets/Material.h"
@@ -29,7 +33,10 @@ class StaticBatcher {
   const std::vector<Batch>& batches() const { return batches_; }
   std::size_t batchedCount() const { return tracked_.size(); }
 
-  static constexpr float kCellSize = 64.0f;
+  // Software rasterisers pay dearly per draw call, so cells are large: a view of a city sees a
+  // dozen or two of them.
+  static constexpr float kCellSize = 128.0f;
+  static constexpr std::size_t kSplitVertices = 4096;  // meshes bigger than a cell and this get cut
 
  private:
   struct Tracked {
@@ -38,10 +45,15 @@ class StaticBatcher {
     std::uint64_t meshVersion;
   };
   void Rebuild(const std::vector<Renderable*>& renderables);
+  // The material a batch draws with in place of `material`: a shared white one for a plain
+  // material (whose colour the vertices then carry), else the material itself.
+  std::shared_ptr<Material> LookOf(const std::shared_ptr<Material>& material);
 
   bool dirty_ = true;
   std::vector<Tracked> tracked_;
   std::vector<Batch> batches_;
+  std::map<const Material*, Color> baked_;  // merged materials (the renderers hold them) and their colour
+  std::map<std::tuple<std::string, const Texture*, float, float, float, float, int>, std::shared_ptr<Material>> looks_;
 };
 
 }  // namespace engine

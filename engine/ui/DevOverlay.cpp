@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -27,6 +28,11 @@ void DevOverlay::Draw(const Input& input) {
                 smoothedFrameMs_ > 0.0f ? 1000.0 / static_cast<double>(smoothedFrameMs_) : 0.0,
                 static_cast<double>(world_.time().timeScale()),
                 static_cast<unsigned long long>(world_.time().frameCount()));
+    if (const Renderer* renderer = world_.FindSystem<Renderer>()) {
+      const RenderStats& stats = renderer->stats();
+      ImGui::Text("%d cameras  %d draws  %lld triangles  %d shadow casters", stats.cameras, stats.drawCalls,
+                  static_cast<long long>(stats.triangles), stats.shadowCasters);
+    }
     if (ImGui::CollapsingHeader("Scenes", ImGuiTreeNodeFlags_DefaultOpen)) {
       for (const auto& scene : world_.scenes()) {
         if (!ImGui::TreeNode(scene.get(), "%s", scene->name().c_str())) continue;

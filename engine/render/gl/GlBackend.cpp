@@ -36,8 +36,9 @@ GlBackend::~GlBackend() {
     sky_.Abandon();
     depth_.Abandon();
     fxaa_.Abandon();
-    for (auto& [name, surface] : surfaces_)
-      if (surface) surface->program.Abandon();
+    for (auto& [name, set] : surfaces_)
+      for (auto& surface : set.surfaces)
+        if (surface) surface->program.Abandon();
     return;
   }
   FreeTarget(scene_);
@@ -52,7 +53,7 @@ GlBackend::~GlBackend() {
 bool GlBackend::Initialise() {
   if (!sky_.Build("Sky", gl::SkyVertexSource(), gl::SkyFragmentSource())) return false;
   if (!depth_.Build("ShadowDepth", gl::DepthVertexSource(), gl::DepthFragmentSource())) return false;
-  if (!SurfaceFor("Standard")) return false;
+  if (!SurfaceFor("Standard", true, false, 0)) return false;
   const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   softwareRasteriser_ = renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe") ||
                                      std::strstr(renderer, "SwiftShader"));
@@ -63,18 +64,35 @@ bool GlBackend::Initialise() {
   return true;
 }
 
-GlBackend::Surface* GlBackend::SurfaceFor(const std::string& shader) {
+const gl::ShaderVariant& GlBackend::VariantOf(const std::string& shader) {
   auto found = surfaces_.find(shader);
-  if (found != surfaces_.end()) return found->second.get();
-  bool known = true;
-  const gl::ShaderVariant variant = gl::VariantFor(shader, known);
-  // Once per unknown name: the surface is cached under it.
-  if (!known) Log::Warning("shader '{}' is not built in; drawing it as 'Standard'", shader);
+  if (found == surfaces_.end()) {
+    bool known = true;
+    SurfaceSet set;
+    set.variant = gl::VariantFor(shader, known);
+    // Once per unknown name: the set is cached under it.
+    if (!known) Log::Warning("shader '{}' is not built in; drawing it as 'Standard'", shader);
+    found = surfaces_.emplace(shader, std::move(set)).first;
+  }
+  return found->second.variant;
+}
+
+GlBackend::Surface* GlBackend::SurfaceFor(const std::string& shader, bool textured, bool pointLights,
+                                          int shadowKernel) {
+  gl::ShaderVariant variant = VariantOf(shader);
+  SurfaceSet& set = surfaces_.find(shader)->second;
+  if (!variant.lit) pointLights = false, shadowKernel = 0;
+  shadowKernel = std::clamp(shadowKernel, 0, kMaxShadowKernel);
+  const std::size_t slot = (textured ? 1u : 0u) | (pointLights ? 2u : 0u) | static_cast<std::size_t>(shadowKernel) << 2;
+  if (set.surfaces[slot] || set.failed[slot]) return set.surfaces[slot].get();
+  variant.textured = textured;
+  variant.pointLights = pointLights;
+  variant.shadowKernel = shadowKernel;
   auto surface = std::make_unique<Surface>();
   surface->variant = variant;
   const std::string vs = gl::SurfaceVertexSource(variant), fs = gl::SurfaceFragmentSource(variant);
   if (!surface->program.Build(shader, vs.c_str(), fs.c_str())) {
-    surfaces_.emplace(shader, nullptr);
+    set.failed[slot] = true;
     return nullptr;
   }
   auto& p = surface->program;
@@ -95,9 +113,7 @@ GlBackend::Surface* GlBackend::SurfaceFor(const std::string& shader) {
   s.ambSky = p.Uniform("uAmbSky");
   s.ambGround = p.Uniform("uAmbGround");
   s.shadowMap = p.Uniform("uShadowMap");
-  s.shadowOn = p.Uniform("uShadowOn");
   s.shadowStrength = p.Uniform("uShadowStrength");
-  s.shadowTaps = p.Uniform("uShadowTaps");
   s.shadowTexel = p.Uniform("uShadowTexel");
   s.pointCount = p.Uniform("uPointCount");
   s.pointPos = p.Uniform("uPointPos");
@@ -109,9 +125,8 @@ GlBackend::Surface* GlBackend::SurfaceFor(const std::string& shader) {
   glUniform1i(s.mainTex, 0);
   glUniform1i(s.shadowMap, 1);
   glUniform1i(s.reflTex, 2);
-  Surface* raw = surface.get();
-  surfaces_.emplace(shader, std::move(surface));
-  return raw;
+  set.surfaces[slot] = std::move(surface);
+  return set.surfaces[slot].get();
 }
 
 // ---- targets
@@ -164,7 +179,10 @@ void GlBackend::BeginFrame(int width, int height, const QualitySettings& quality
   screenHeight_ = std::max(height, 1);
   quality_ = quality;
   drawCalls_ = 0;
-  textures_.SetAnisotropy(quality.anisotropy);
+  triangles_ = 0;
+  // llvmpipe emulates anisotropic filtering with a per-pixel loop that stalled its rasteriser for
+  // minutes on the long road of the city; software rasterisers filter trilinearly instead.
+  textures_.SetAnisotropy(softwareRasteriser_ ? 1.0f : quality.anisotropy);
   if (++frame_ % kSweepInterval == 0) {
     meshes_.Sweep();
     textures_.Sweep();
@@ -215,6 +233,15 @@ void GlBackend::BindInstances(std::size_t first) {
                           reinterpret_cast<void*>(base + k * 4 * sizeof(float)));
 }
 
+void GlBackend::DrawInstanced(const gl::GlMesh::Range& range, std::size_t firstInstance, std::size_t instances) {
+  BindInstances(firstInstance);
+  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,
+                          reinterpret_cast<void*>(static_cast<std::size_t>(range.first) * 4),
+                          static_cast<GLsizei>(instances));
+  ++drawCalls_;
+  triangles_ += static_cast<std::int64_t>(range.count / 3) * static_cast<std::int64_t>(instances);
+}
+
 void GlBackend::RenderShadowMap(const Matrix4x4& lightViewProjection, std::span<const DrawItem> casters) {
   const int size = std::clamp(quality_.shadowResolution, 256, 8192);
   if (size != shadowSize_) {
@@ -222,8 +249,9 @@ void GlBackend::RenderShadowMap(const Matrix4x4& lightViewProjection, std::span<
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
                  nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Nearest compares: the surface shader filters them itself (see its Shadow()).
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
@@ -259,12 +287,7 @@ void GlBackend::RenderShadowMap(const Matrix4x4& lightViewProjection, std::span<
     gl::GlMesh& gpu = meshes_.Get(*casters[i].mesh);
     if (casters[i].subMesh < gpu.subMeshes.size() && gpu.subMeshes[casters[i].subMesh].count > 0) {
       glBindVertexArray(gpu.vao);
-      BindInstances(i);
-      const auto& range = gpu.subMeshes[casters[i].subMesh];
-      glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,
-                              reinterpret_cast<void*>(static_cast<std::size_t>(range.first) * 4),
-                              static_cast<GLsizei>(j - i));
-      ++drawCalls_;
+      DrawInstanced(gpu.subMeshes[casters[i].subMesh], i, j - i);
     }
     i = j;
   }
@@ -330,7 +353,7 @@ void GlBackend::RenderView(const ViewData& view, const LightData& lights, const 
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_ ? shadowTexture_ : 0);
   UploadInstances(opaque, transparent);
-  if (softwareRasteriser_) DrawDepthPrepass(opaque);
+  if (softwareRasteriser_ && quality_.depthPrepass) DrawDepthPrepass(opaque);
   DrawList(opaque, 0);
   if (view.clearFlags == CameraClearFlags::Skybox) DrawSky();
   DrawList(transparent, opaque.size());
@@ -362,7 +385,6 @@ void GlBackend::SetViewUniforms(Surface& s) {
   Rgb(s.ambSky, env.ambientSky, env.ambientIntensity);
   Rgb(s.ambGround, env.ambientGround, env.ambientIntensity);
   glUniform1f(s.shadowStrength, l.shadowStrength);
-  glUniform1i(s.shadowTaps, quality_.shadowFilterTaps);
   glUniform1f(s.shadowTexel, shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
   // Texel-sized push along the normal: bigger maps need less.
   const float worldTexel = quality_.shadowDistance * 2.0f / static_cast<float>(std::max(shadowSize_, 1));
@@ -379,13 +401,16 @@ void GlBackend::SetViewUniforms(Surface& s) {
   glUniform3fv(s.pointColor, kMaxPointLights, colors);
 }
 
-void GlBackend::BindMaterialTextures(Surface& s, const Material& m) {
+GLuint GlBackend::MainTextureOf(const gl::ShaderVariant& variant, const Material& m) {
+  const GLuint main = m.mainTexture                           ? textures_.Texture(*m.mainTexture)
+                      : variant.billboard && particleTexture_ ? textures_.Texture(*particleTexture_)
+                                                              : 0;
+  return main == currentTargetTexture_ ? 0 : main;  // never sample what we draw into
+}
+
+void GlBackend::BindMaterialTextures(Surface& s, const Material& m, GLuint mainTexture) {
   glActiveTexture(GL_TEXTURE0);
-  GLuint main = m.mainTexture                             ? textures_.Texture(*m.mainTexture)
-                : s.variant.billboard && particleTexture_ ? textures_.Texture(*particleTexture_)
-                                                          : textures_.white();
-  if (main == currentTargetTexture_) main = textures_.white();  // never sample what we draw into
-  glBindTexture(GL_TEXTURE_2D, main);
+  glBindTexture(GL_TEXTURE_2D, mainTexture ? mainTexture : textures_.white());
   glUniform4f(s.mainST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
               m.mainTextureOffset.y);
   if (s.variant.reflective) {
@@ -411,7 +436,10 @@ void GlBackend::DrawList(std::span<const DrawItem> items, std::size_t instanceBa
       ++j;
     const std::size_t start = i;
     i = j;
-    Surface* s = SurfaceFor(first.material->shader);
+    const GLuint mainTexture = MainTextureOf(VariantOf(first.material->shader), *first.material);
+    const bool shadowed = view_->useShadows && lights_->sunShadows && first.receiveShadows;
+    Surface* s = SurfaceFor(first.material->shader, mainTexture != 0, lights_->pointCount > 0,
+                            shadowed ? std::max(quality_.shadowKernel, 1) : 0);
     if (!s) continue;
     if (s != bound) {
       glUseProgram(s->program.id());
@@ -441,23 +469,15 @@ void GlBackend::DrawList(std::span<const DrawItem> items, std::size_t instanceBa
       material = first.material;
       const Color& c = material->color;
       glUniform4f(s->color, c.r, c.g, c.b, c.a);
-      BindMaterialTextures(*s, *material);
+      BindMaterialTextures(*s, *material, mainTexture);
     }
-    if (s->variant.lit)
-      glUniform1f(s->shadowOn,
-                  view_->useShadows && lights_->sunShadows && first.receiveShadows ? 1.0f : 0.0f);
     gl::GlMesh& gpu = meshes_.Get(*first.mesh);
     if (first.subMesh >= gpu.subMeshes.size() || gpu.subMeshes[first.subMesh].count == 0) continue;
     if (gpu.vao != vao) {
       vao = gpu.vao;
       glBindVertexArray(vao);
     }
-    BindInstances(instanceBase + start);
-    const auto& range = gpu.subMeshes[first.subMesh];
-    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,
-                            reinterpret_cast<void*>(static_cast<std::size_t>(range.first) * 4),
-                            static_cast<GLsizei>(j - start));
-    ++drawCalls_;
+    DrawInstanced(gpu.subMeshes[first.subMesh], instanceBase + start, j - start);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
@@ -477,18 +497,12 @@ void GlBackend::DrawDepthPrepass(std::span<const DrawItem> opaque) {
     while (j < opaque.size() && opaque[j].mesh == first.mesh && opaque[j].subMesh == first.subMesh &&
            opaque[j].material == first.material)
       ++j;
-    const Surface* s = SurfaceFor(first.material->shader);
-    const bool plain = s && s->variant.depthWrite && s->variant.cull && !s->variant.blend &&
-                       !s->variant.billboard && !s->variant.polygonOffset;
+    const gl::ShaderVariant& v = VariantOf(first.material->shader);
+    const bool plain = v.depthWrite && v.cull && !v.blend && !v.billboard && !v.polygonOffset;
     gl::GlMesh& gpu = meshes_.Get(*first.mesh);
     if (plain && first.subMesh < gpu.subMeshes.size() && gpu.subMeshes[first.subMesh].count > 0) {
       glBindVertexArray(gpu.vao);
-      BindInstances(i);
-      const auto& range = gpu.subMeshes[first.subMesh];
-      glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,
-                              reinterpret_cast<void*>(static_cast<std::size_t>(range.first) * 4),
-                              static_cast<GLsizei>(j - i));
-      ++drawCalls_;
+      DrawInstanced(gpu.subMeshes[first.subMesh], i, j - i);
     }
     i = j;
   }

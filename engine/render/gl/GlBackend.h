@@ -34,6 +34,7 @@ class GlBackend final : public RenderBackend {
   bool Screenshot(const std::string& path) override;
   bool ReadLastFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
   int drawCalls() const override { return drawCalls_; }
+  std::int64_t triangles() const override { return triangles_; }
   void SetDefaultParticleTexture(std::shared_ptr<Texture> texture) override {
     particleTexture_ = std::move(texture);
   }
@@ -43,7 +44,7 @@ class GlBackend final : public RenderBackend {
     gl::GlProgram program;
     gl::ShaderVariant variant;
     GLint viewProj, view, mainST, shadowMatrix, normalBias, color, mainTex, camPos, fogColor, fogDensity,
-        fogStart, sunDir, sunColor, ambSky, ambGround, shadowMap, shadowOn, shadowStrength, shadowTaps,
+        fogStart, sunDir, sunColor, ambSky, ambGround, shadowMap, shadowStrength,
         shadowTexel, pointCount, pointPos, pointColor, reflTex, viewport, reflectivity;
     std::uint64_t viewSerial = 0;  // the view whose uniforms it holds
   };
@@ -53,18 +54,33 @@ class GlBackend final : public RenderBackend {
     bool colorIsTexture = false;
   };
 
-  Surface* SurfaceFor(const std::string& shader);
+  // The built-in variant a shader name stands for (cached, with one warning for unknown names).
+  const gl::ShaderVariant& VariantOf(const std::string& shader);
+  // Its program for one draw: with or without the main texture and the point-light loop.
+  Surface* SurfaceFor(const std::string& shader, bool textured, bool pointLights, int shadowKernel);
   void SetViewUniforms(Surface& s);
   void DrawList(std::span<const DrawItem> items, std::size_t instanceBase);
   void UploadInstances(std::span<const DrawItem> a, std::span<const DrawItem> b);
   void BindInstances(std::size_t first);
+  // One instanced draw of a sub-mesh range, counted in the frame's statistics.
+  void DrawInstanced(const gl::GlMesh::Range& range, std::size_t firstInstance, std::size_t instances);
   void DrawSky();
   void DrawDepthPrepass(std::span<const DrawItem> opaque);
   void EnsureTarget(Target& t, int width, int height, int samples, bool colorTexture);
   static void FreeTarget(Target& t);
-  void BindMaterialTextures(Surface& s, const Material& m);
+  // The texture a material draws with, or 0 for none (plain colour).
+  GLuint MainTextureOf(const gl::ShaderVariant& variant, const Material& m);
+  void BindMaterialTextures(Surface& s, const Material& m, GLuint mainTexture);
 
-  std::map<std::string, std::unique_ptr<Surface>, std::less<>> surfaces_;
+  static constexpr int kMaxShadowKernel = 5;
+  static constexpr std::size_t kSurfaceSlots = 4 * (kMaxShadowKernel + 1);
+  struct SurfaceSet {
+    gl::ShaderVariant variant;
+    // By (textured ? 1 : 0) | (pointLights ? 2 : 0) | shadowKernel << 2.
+    std::unique_ptr<Surface> surfaces[kSurfaceSlots];
+    bool failed[kSurfaceSlots] = {};
+  };
+  std::map<std::string, SurfaceSet, std::less<>> surfaces_;
   gl::GlProgram sky_;
   gl::GlProgram depth_;
   gl::GlProgram fxaa_;
@@ -88,6 +104,7 @@ class GlBackend final : public RenderBackend {
   int screenWidth_ = 0, screenHeight_ = 0;
   QualitySettings quality_;
   int drawCalls_ = 0;
+  std::int64_t triangles_ = 0;
   std::shared_ptr<Texture> particleTexture_;
   std::uint64_t frame_ = 0;
   std::uint64_t viewSerial_ = 0;

@@ -1,5 +1,7 @@
 #include "engine/render/gl/GlShaders.h"
 
+#include <fmt/format.h>
+
 namespace engine::gl {
 
 ShaderVariant VariantFor(std::string_view s, bool& known) {
@@ -45,6 +47,9 @@ std::string Defines(const ShaderVariant& v) {
   if (v.billboard) d += "#define BILLBOARD\n";
   if (v.reflective) d += "#define REFLECT\n";
   if (v.textAlpha) d += "#define TEXT\n";
+  if (v.textured || v.textAlpha) d += "#define TEXTURED\n";
+  if (v.pointLights) d += "#define POINT_LIGHTS\n";
+  d += fmt::format("#define SHADOW_KERNEL {}\n", v.lit ? v.shadowKernel : 0);
   return d;
 }
 
@@ -73,7 +78,12 @@ void main() {
   world.xyz += (right * aNormal.x + up * aNormal.y) * aNormal.z;
   vNormal = -vec3(uView[0][2], uView[1][2], uView[2][2]);
 #else
-  vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+  // The cofactor matrix turns normals as the inverse transpose does, up to a scale that the
+  // fragment stage normalises away, at the price of three cross products instead of an inverse;
+  // the sign of the determinant keeps mirrored instances facing out.
+  mat3 m = mat3(aModel);
+  mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+  vNormal = cofactor * aNormal * sign(dot(m[0], cofactor[0]));
 #endif
   vWorld = world.xyz;
   vUv = aUv * uMainST.xy + uMainST.zw;
@@ -106,50 +116,31 @@ uniform vec3 uSunColor;
 uniform vec3 uAmbSky;
 uniform vec3 uAmbGround;
 uniform sampler2DShadow uShadowMap;
-uniform float uShadowOn;
 uniform float uShadowStrength;
-uniform int uShadowTaps;
 uniform float uShadowTexel;
 uniform int uPointCount;
 uniform vec4 uPointPos[4];
 uniform vec3 uPointColor[4];
-const vec2 kPoisson[16] = vec2[](
-  vec2(-0.94201624, -0.39906216), vec2(0.94558609, -0.76890725), vec2(-0.09418410, -0.92938870),
-  vec2(0.34495938, 0.29387760), vec2(-0.91588581, 0.45771432), vec2(-0.81544232, -0.87912464),
-  vec2(-0.38277543, 0.27676845), vec2(0.97484398, 0.75648379), vec2(0.44323325, -0.97511554),
-  vec2(0.53742981, -0.47373420), vec2(-0.26496911, -0.41893023), vec2(0.79197514, 0.19090188),
-  vec2(-0.24188840, 0.99706507), vec2(-0.81409955, 0.91437590), vec2(0.19984126, 0.78641367),
-  vec2(0.14383161, -0.14100790));
+#if SHADOW_KERNEL > 0
+// The map is read with nearest compares and filtered here: a software rasteriser's built-in linear
+// compare costs several times four nearest ones. SHADOW_KERNEL texels a side, written out tap by
+// tap (ShadowGrid), weighted so that the edge ramps smoothly over SHADOW_KERNEL - 1 texels
+// wherever the point falls between texels.
+@SHADOW_GRID@
 float Shadow() {
   vec3 p = vShadow.xyz / vShadow.w;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float lit;
-  if (uShadowTaps <= 1) {
-    lit = texture(uShadowMap, p);
-  } else if (uShadowTaps <= 4) {
-    // Four filtered taps half a texel apart: each is already a 2x2 comparison, so the edge
-    // ramps over three texels at a quarter of the cost of the 3x3 kernel.
-    lit = 0.0;
-    for (int i = 0; i < 4; ++i)
-      lit += texture(uShadowMap, vec3(p.xy + (vec2(i & 1, i >> 1) - 0.5) * uShadowTexel * 1.5, p.z));
-    lit *= 0.25;
-  } else if (uShadowTaps <= 9) {
-    lit = 0.0;
-    for (int y = -1; y <= 1; ++y)
-      for (int x = -1; x <= 1; ++x)
-        lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel * 1.25, p.z));
-    lit /= 9.0;
-  } else {
-    lit = 0.0;
-    for (int i = 0; i < 16; ++i)
-      lit += texture(uShadowMap, vec3(p.xy + kPoisson[i] * uShadowTexel * 2.2, p.z));
-    lit /= 16.0;
-  }
+#if SHADOW_KERNEL == 1
+  float lit = texture(uShadowMap, p);
+#else
+  float lit = ShadowGrid(p);
+#endif
   // Fade out towards the rim of the shadowed area rather than ending at a hard line.
   vec2 edge = min(p.xy, 1.0 - p.xy);
   float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
   return mix(1.0, lit, fade);
 }
+#endif
 #endif
 #ifdef REFLECT
 uniform sampler2D uReflTex;
@@ -157,7 +148,11 @@ uniform vec4 uViewport;
 uniform float uReflectivity;
 #endif
 void main() {
+#ifdef TEXTURED
   vec4 tex = texture(uMainTex, vUv);
+#else
+  vec4 tex = vec4(1.0);
+#endif
 #ifdef TEXT
   vec4 base = uColor * vColor * vec4(1.0, 1.0, 1.0, tex.a);
 #else
@@ -168,15 +163,20 @@ void main() {
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   float ndl = max(dot(n, -uSunDir), 0.0);
-  // Surfaces turned away from the sun get no sunlight to shade, so they skip the shadow taps.
-  float shadow = uShadowOn > 0.5 && ndl > 0.0 ? mix(1.0, Shadow(), uShadowStrength) : 1.0;
+#if SHADOW_KERNEL > 0
+  float shadow = mix(1.0, Shadow(), uShadowStrength);
+#else
+  float shadow = 1.0;
+#endif
   vec3 light = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5) + uSunColor * (ndl * shadow);
+#ifdef POINT_LIGHTS
   for (int i = 0; i < uPointCount; ++i) {
     vec3 d = uPointPos[i].xyz - vWorld;
     float dist = length(d);
     float att = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
     light += uPointColor[i] * (max(dot(n, d / max(dist, 1e-4)), 0.0) * att * att);
   }
+#endif
   color *= light;
 #endif
 #ifdef REFLECT
@@ -192,13 +192,40 @@ void main() {
 }
 )";
 
+// One N x N grid of nearest shadow compares with tent weights, written out in full.
+std::string ShadowGridSource(int n) {
+  auto weight = [n](int i, char axis) -> std::string {
+    if (i == 0) return fmt::format("(1.0 - f.{})", axis);
+    if (i == n - 1) return fmt::format("f.{}", axis);
+    return "1.0";
+  };
+  std::string s = fmt::format(
+      "float ShadowGrid(vec3 p) {{\n"
+      "  vec2 t = p.xy / uShadowTexel - {1:.1f};\n"
+      "  vec2 f = fract(t);\n"
+      "  vec2 o = (floor(t) + 0.5) * uShadowTexel;\n"
+      "  float lit = 0.0;\n",
+      n, 0.5 * (n - 1));
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x)
+      s += fmt::format("  lit += {} * {} * texture(uShadowMap, vec3(o + vec2({}.0, {}.0) * uShadowTexel, p.z));\n",
+                       weight(x, 'x'), weight(y, 'y'), x, y);
+  s += fmt::format("  return lit / {:.1f};\n}}\n", static_cast<double>((n - 1) * (n - 1)));
+  return s;
+}
+
 }  // namespace
 
 std::string SurfaceVertexSource(const ShaderVariant& v) {
   return Defines(v) + kSurfaceVertex;
 }
 std::string SurfaceFragmentSource(const ShaderVariant& v) {
-  return Defines(v) + kSurfaceFragment;
+  std::string source = Defines(v) + kSurfaceFragment;
+  constexpr std::string_view kGrid = "@SHADOW_GRID@";
+  const auto at = source.find(kGrid);
+  if (at != std::string::npos)
+    source.replace(at, kGrid.size(), v.lit && v.shadowKernel >= 2 ? ShadowGridSource(v.shadowKernel) : "");
+  return source;
 }
 
 const char* SkyVertexSource() {

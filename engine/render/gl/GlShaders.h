@@ -15,6 +15,12 @@ struct ShaderVariant {
   bool depthWrite = true;
   bool cull = true;
   bool polygonOffset = false;  // decals lie on the road
+  // Chosen per draw rather than by name. These are compiled in, not switched by uniforms: a
+  // software rasteriser runs both sides of every branch, so a texture fetch, a light loop or a
+  // shadow filter costs every pixel even where it is switched off.
+  bool textured = true;
+  bool pointLights = true;
+  int shadowKernel = 0;  // 0: no shadows; else texels a side of the shadow filter (1..5)
 };
 
 // The variant of a shader name; unknown names give the lit standard variant and known=false.

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
@@ -84,27 +86,85 @@ TEST_F(RenderTest, WillRenderHookRunsPerCameraAndMayRenderAnotherCamera) {
   EXPECT_EQ(probe.calls, 2);
 }
 
+// How many vertices of the batches carry a colour.
+std::size_t VerticesColoured(const StaticBatcher& batcher, const Color& color) {
+  std::size_t n = 0;
+  for (const auto& batch : batcher.batches())
+    for (const Color& c : batch.mesh->colors) n += c == color ? 1 : 0;
+  return n;
+}
+
 TEST_F(RenderTest, StaticRenderersMergeIntoBatchesAndRebuildWhenMoved) {
   AddCamera("Camera", {0, 2, -20});
   auto red = std::make_shared<Material>("Standard", Color::red());
   auto blue = std::make_shared<Material>("Standard", Color::blue());
+  auto brick = std::make_shared<Material>("Standard");
+  brick->mainTexture = std::make_shared<Texture>();
   for (int i = 0; i < 6; ++i) AddBox("Red", {static_cast<float>(i) * 2, 0, 0}, red, true);
   MeshRenderer& moved = AddBox("Blue", {0, 0, 4}, blue, true);
+  AddBox("Wall", {4, 0, 4}, brick, true);
   AddBox("Moving", {0, 0, 8}, red, false);
   Frame();
+  // Plain colours share one batch, their colour in the vertices; the textured wall has its own.
   EXPECT_EQ(renderer.stats().staticBatches, 2);
   EXPECT_EQ(renderer.stats().visible, 3);  // two batches and the one moving box
+  const std::size_t boxVertices = box->vertices.size();
+  EXPECT_EQ(VerticesColoured(renderer.batcher(), Color::red()), 6 * boxVertices);
+  EXPECT_EQ(VerticesColoured(renderer.batcher(), Color::blue()), boxVertices);
 
   // Moving a static box (which scenery should not do) is picked up rather than drawn stale.
   moved.transform().set_position({0, 0, -100});
   Frame();
-  EXPECT_EQ(renderer.stats().visible, 2);
+  float nearest = 0.0f;
+  for (const auto& batch : renderer.batcher().batches()) nearest = std::min(nearest, batch.bounds.min().z);
+  EXPECT_NEAR(nearest, -100.5f, 1e-3f);
+
+  // So is a merged material that changes colour.
+  blue->color = Color::green();
+  Frame();
+  EXPECT_EQ(VerticesColoured(renderer.batcher(), Color::blue()), 0u);
+  EXPECT_EQ(VerticesColoured(renderer.batcher(), Color::green()), boxVertices);
 
   // A reflective surface needs its render hook per camera, so it is never merged.
   MeshRenderer& surface = AddBox("Surface", {2, 0, 4}, red, true);
   surface.gameObject().AddComponent<WillRenderProbe>();
   Frame();
   EXPECT_EQ(surface.gameObject().GetComponent<WillRenderProbe>()->calls, 1);
+}
+
+TEST_F(RenderTest, LargeStaticMeshesAreCutIntoCellsWithOnlyTheVerticesTheyUse) {
+  AddCamera("Camera", {0, 2, -20});
+  // A 512 m ground of 64 x 64 quads, and a house whose walls and roof are two sub-meshes.
+  SceneObject& ground = world.CreateObject("Ground");
+  ground.AddComponent<MeshFilter>().mesh = MeshPrimitives::Plane({512, 512}, 64);
+  auto& groundRenderer = ground.AddComponent<MeshRenderer>();
+  groundRenderer.materials = {std::make_shared<Material>("Standard", Color::green())};
+  groundRenderer.isStatic = true;
+
+  auto house = std::make_shared<Mesh>(*box);
+  const auto faces = house->triangles();
+  house->subMeshes = {std::vector<std::uint32_t>(faces.begin(), faces.begin() + 30),
+                      std::vector<std::uint32_t>(faces.begin() + 30, faces.end())};
+  MeshRenderer& houseRenderer = AddBox("House", {3, 0, 3}, nullptr, true);
+  houseRenderer.GetComponent<MeshFilter>()->mesh = house;
+  houseRenderer.materials = {std::make_shared<Material>("Standard", Color::white()),
+                             std::make_shared<Material>("Standard", Color::red())};
+  Frame();
+
+  const auto& batches = renderer.batcher().batches();
+  std::size_t vertices = 0;
+  for (const auto& batch : batches) {
+    vertices += batch.mesh->vertices.size();
+    // Cut along cell lines: no piece is much wider than a cell.
+    EXPECT_LE(batch.bounds.size().x, StaticBatcher::kCellSize + 1.0f);
+    EXPECT_LE(batch.bounds.size().z, StaticBatcher::kCellSize + 1.0f);
+  }
+  EXPECT_EQ(batches.size(), 16u);  // 4 x 4 cells of ground, the house merged into one of them
+  const std::size_t groundVertices = 65u * 65u;
+  // Each piece copies what its triangles use: the ground's cell borders twice, the house once.
+  EXPECT_EQ(vertices, groundVertices + 2u * 3u * 65u + 9u + box->vertices.size());
+  // The view sees only the cells in front of the camera.
+  EXPECT_LT(renderer.stats().visible, 16);
 }
 
 TEST_F(RenderTest, HeadlessScreenshotFailsWithAnError) {

@@ -31,6 +31,7 @@ class ShowcaseShot : public ::testing::Test {
     window = Window::Create(options);
     if (!window->hasGl()) GTEST_SKIP() << "no OpenGL 3.3 context on this machine";
     renderer.AttachWindow(window.get());
+    renderer.set_keepFrames(true);
     world.System<Input>().SetScreenSize(renderer.screenWidth(), renderer.screenHeight());
   }
 
