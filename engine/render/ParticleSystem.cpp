@@ -129,6 +129,16 @@ void ParticleSystem::BuildMesh() const {
   builtStep_ = step_;
   Mesh& m = *mesh_;
   const std::size_t n = particles_.size();
+  // Room for the most particles there can be, so that a growing plume allocates once, not on
+  // every frame that sets a new high.
+  const std::size_t most = std::max(n, static_cast<std::size_t>(std::max(maxParticles, 0)));
+  if (m.vertices.capacity() < most * 4) {
+    m.vertices.reserve(most * 4);
+    m.normals.reserve(most * 4);
+    m.uv.reserve(most * 4);
+    m.colors.reserve(most * 4);
+    m.triangles().reserve(most * 6);
+  }
   m.vertices.resize(n * 4);
   m.normals.resize(n * 4);
   m.uv.resize(n * 4);
