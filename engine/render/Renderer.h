@@ -74,7 +74,6 @@ class Renderer final : public WorldSystem {
   // pipeline (it waits for the frame to finish before presenting), which cost a quarter of the
   // frame time. Scripts that take screenshots switch it on before the first frame.
   void set_keepFrames(bool keep) { keepFrames_ = keep; }
-  bool keepFrames() const { return keepFrames_; }
   // Writes the last kept frame as a PNG; false (logged) without a GPU, without kept frames or on a
   // write error.
   bool Screenshot(const std::string& path);

@@ -53,7 +53,7 @@ GlBackend::~GlBackend() {
 bool GlBackend::Initialise() {
   if (!sky_.Build("Sky", gl::SkyVertexSource(), gl::SkyFragmentSource())) return false;
   if (!depth_.Build("ShadowDepth", gl::DepthVertexSource(), gl::DepthFragmentSource())) return false;
-  if (!SurfaceFor("Standard", true, false, 0)) return false;
+  if (!SurfaceFor(SetOf("Standard"), true, false, 0)) return false;
   const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   softwareRasteriser_ = renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe") ||
                                      std::strstr(renderer, "SwiftShader"));
@@ -64,24 +64,26 @@ bool GlBackend::Initialise() {
   return true;
 }
 
-const gl::ShaderVariant& GlBackend::VariantOf(const std::string& shader) {
+GlBackend::SurfaceSet& GlBackend::SetOf(const std::string& shader) {
   auto found = surfaces_.find(shader);
   if (found == surfaces_.end()) {
     bool known = true;
     SurfaceSet set;
+    set.shader = shader;
     set.variant = gl::VariantFor(shader, known);
     // Once per unknown name: the set is cached under it.
     if (!known) Log::Warning("shader '{}' is not built in; drawing it as 'Standard'", shader);
     found = surfaces_.emplace(shader, std::move(set)).first;
   }
-  return found->second.variant;
+  return found->second;
 }
 
-GlBackend::Surface* GlBackend::SurfaceFor(const std::string& shader, bool textured, bool pointLights,
-                                          int shadowKernel) {
-  gl::ShaderVariant variant = VariantOf(shader);
-  SurfaceSet& set = surfaces_.find(shader)->second;
-  if (!variant.lit) pointLights = false, shadowKernel = 0;
+GlBackend::Surface* GlBackend::SurfaceFor(SurfaceSet& set, bool textured, bool pointLights, int shadowKernel) {
+  gl::ShaderVariant variant = set.variant;
+  if (!variant.lit) {
+    pointLights = false;
+    shadowKernel = 0;
+  }
   shadowKernel = std::clamp(shadowKernel, 0, kMaxShadowKernel);
   const std::size_t slot = (textured ? 1u : 0u) | (pointLights ? 2u : 0u) | static_cast<std::size_t>(shadowKernel) << 2;
   if (set.surfaces[slot] || set.failed[slot]) return set.surfaces[slot].get();
@@ -91,7 +93,7 @@ GlBackend::Surface* GlBackend::SurfaceFor(const std::string& shader, bool textur
   auto surface = std::make_unique<Surface>();
   surface->variant = variant;
   const std::string vs = gl::SurfaceVertexSource(variant), fs = gl::SurfaceFragmentSource(variant);
-  if (!surface->program.Build(shader, vs.c_str(), fs.c_str())) {
+  if (!surface->program.Build(set.shader, vs.c_str(), fs.c_str())) {
     set.failed[slot] = true;
     return nullptr;
   }
@@ -436,9 +438,10 @@ void GlBackend::DrawList(std::span<const DrawItem> items, std::size_t instanceBa
       ++j;
     const std::size_t start = i;
     i = j;
-    const GLuint mainTexture = MainTextureOf(VariantOf(first.material->shader), *first.material);
+    SurfaceSet& set = SetOf(first.material->shader);
+    const GLuint mainTexture = MainTextureOf(set.variant, *first.material);
     const bool shadowed = view_->useShadows && lights_->sunShadows && first.receiveShadows;
-    Surface* s = SurfaceFor(first.material->shader, mainTexture != 0, lights_->pointCount > 0,
+    Surface* s = SurfaceFor(set, mainTexture != 0, lights_->pointCount > 0,
                             shadowed ? std::max(quality_.shadowKernel, 1) : 0);
     if (!s) continue;
     if (s != bound) {
@@ -497,7 +500,7 @@ void GlBackend::DrawDepthPrepass(std::span<const DrawItem> opaque) {
     while (j < opaque.size() && opaque[j].mesh == first.mesh && opaque[j].subMesh == first.subMesh &&
            opaque[j].material == first.material)
       ++j;
-    const gl::ShaderVariant& v = VariantOf(first.material->shader);
+    const gl::ShaderVariant& v = SetOf(first.material->shader).variant;
     const bool plain = v.depthWrite && v.cull && !v.blend && !v.billboard && !v.polygonOffset;
     gl::GlMesh& gpu = meshes_.Get(*first.mesh);
     if (plain && first.subMesh < gpu.subMeshes.size() && gpu.subMeshes[first.subMesh].count > 0) {

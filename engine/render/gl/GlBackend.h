@@ -54,10 +54,13 @@ class GlBackend final : public RenderBackend {
     bool colorIsTexture = false;
   };
 
-  // The built-in variant a shader name stands for (cached, with one warning for unknown names).
-  const gl::ShaderVariant& VariantOf(const std::string& shader);
-  // Its program for one draw: with or without the main texture and the point-light loop.
-  Surface* SurfaceFor(const std::string& shader, bool textured, bool pointLights, int shadowKernel);
+  struct SurfaceSet;
+  // The programs of a shader name and the built-in variant it stands for (made on first use, with
+  // one warning for an unknown name).
+  SurfaceSet& SetOf(const std::string& shader);
+  // Its program for one draw: with or without the main texture and the point-light loop, and with
+  // the shadow filter of the given size (0: unshadowed). Built on first use; null if it fails.
+  Surface* SurfaceFor(SurfaceSet& set, bool textured, bool pointLights, int shadowKernel);
   void SetViewUniforms(Surface& s);
   void DrawList(std::span<const DrawItem> items, std::size_t instanceBase);
   void UploadInstances(std::span<const DrawItem> a, std::span<const DrawItem> b);
@@ -75,6 +78,7 @@ class GlBackend final : public RenderBackend {
   static constexpr int kMaxShadowKernel = 5;
   static constexpr std::size_t kSurfaceSlots = 4 * (kMaxShadowKernel + 1);
   struct SurfaceSet {
+    std::string shader;
     gl::ShaderVariant variant;
     // By (textured ? 1 : 0) | (pointLights ? 2 : 0) | shadowKernel << 2.
     std::unique_ptr<Surface> surfaces[kSurfaceSlots];
