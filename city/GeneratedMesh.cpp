@@ -6,11 +6,10 @@
 
 namespace city {
 
-void AttachGeneratedMesh(engine::SceneObject& object, const MeshBuilder& builder, const MeshLook& look,
-                         bool withCollider) {
+void AttachMesh(engine::SceneObject& object, std::shared_ptr<engine::Mesh> mesh, const MeshLook& look) {
   auto* filter = object.GetComponent<engine::MeshFilter>();
   if (!filter) filter = &object.AddComponent<engine::MeshFilter>();
-  filter->mesh = builder.Build(object.name());
+  filter->mesh = std::move(mesh);
 
   auto* renderer = object.GetComponent<engine::MeshRenderer>();
   if (!renderer) renderer = &object.AddComponent<engine::MeshRenderer>();
@@ -18,7 +17,11 @@ void AttachGeneratedMesh(engine::SceneObject& object, const MeshBuilder& builder
   renderer->isStatic = look.isStatic;
   renderer->castShadows = look.castShadows;
   renderer->receiveShadows = look.receiveShadows;
+}
 
+void AttachGeneratedMesh(engine::SceneObject& object, const MeshBuilder& builder, const MeshLook& look,
+                         bool withCollider) {
+  AttachMesh(object, builder.Build(object.name()), look);
   if (!withCollider || builder.collisionIndices().empty()) return;
   auto* collider = object.GetComponent<engine::MeshCollider>();
   if (!collider) collider = &object.AddComponent<engine::MeshCollider>();

@@ -20,5 +20,7 @@ struct MeshLook {
 
 void AttachGeneratedMesh(engine::SceneObject& object, const MeshBuilder& builder, const MeshLook& look,
                          bool withCollider);
+// The same with a mesh made before (shared with other objects) and no collider.
+void AttachMesh(engine::SceneObject& object, std::shared_ptr<engine::Mesh> mesh, const MeshLook& look);
 
 }  // namespace city

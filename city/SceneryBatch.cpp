@@ -1,10 +1,16 @@
 #include "city/SceneryBatch.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+
+#include <fmt/format.h>
 
 #include "city/GeneratedMesh.h"
+#include "city/SharedSceneryMeshes.h"
 #include "engine/assets/MeshPrimitives.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
 #include "engine/reflect/Reflect.h"
@@ -66,6 +72,27 @@ void SceneryBatch::Rebuild() {
     engine::Log::Error("{}: {} scenery pieces but no materials; nothing is drawn", Describe(), pieces.size());
     return;
   }
+  city::MeshLook look;
+  look.materials = materials;
+  look.isStatic = isStatic;
+  look.castShadows = castShadows;
+  // Without a collider the mesh depends on the pieces alone, so batches that list the same
+  // pieces share one (and are drawn together).
+  const bool solidAny =
+      collide && std::any_of(pieces.begin(), pieces.end(), [](const SceneryPiece& p) { return p.solid; });
+  std::string key;
+  auto& shared = world().System<city::SharedSceneryMeshes>();
+  if (!solidAny) {
+    key = fmt::format("{}", slots);
+    for (const SceneryPiece& p : pieces)
+      fmt::format_to(std::back_inserter(key), "|{} {} {} {} {} {} {} {} {} {} {} {}", p.shape, p.position.x,
+                     p.position.y, p.position.z, p.rotation.x, p.rotation.y, p.rotation.z, p.size.x, p.size.y,
+                     p.size.z, p.material, p.uvMetres);
+    if (auto mesh = shared.Find(key)) {
+      city::AttachMesh(gameObject(), std::move(mesh), look);
+      return;
+    }
+  }
   city::MeshBuilder builder(slots);
   bool reported = false;
   for (const SceneryPiece& piece : pieces) {
@@ -96,11 +123,13 @@ void SceneryBatch::Rebuild() {
     else
       engine::Log::Error("{}: unknown scenery shape '{}'", Describe(), piece.shape);
   }
-  city::MeshLook look;
-  look.materials = materials;
-  look.isStatic = isStatic;
-  look.castShadows = castShadows;
-  city::AttachGeneratedMesh(gameObject(), builder, look, collide);
+  if (solidAny) {
+    city::AttachGeneratedMesh(gameObject(), builder, look, collide);
+    return;
+  }
+  auto mesh = builder.Build(gameObject().name());
+  shared.Keep(key, mesh);
+  city::AttachMesh(gameObject(), std::move(mesh), look);
 }
 
 BUSGAME_REFLECT_RECORD(SceneryPiece) {

@@ -20,6 +20,14 @@ bool Bounds::Contains(const Vector3& p) const {
   return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z && p.z <= hi.z;
 }
 
+float Bounds::SqrDistance(const Vector3& p) const {
+  const Vector3 lo = min(), hi = max();
+  const float dx = std::max({lo.x - p.x, 0.0f, p.x - hi.x});
+  const float dy = std::max({lo.y - p.y, 0.0f, p.y - hi.y});
+  const float dz = std::max({lo.z - p.z, 0.0f, p.z - hi.z});
+  return dx * dx + dy * dy + dz * dz;
+}
+
 Bounds Bounds::Transformed(const Matrix4x4& m) const {
   // Arvo's method: the new half size is the absolute upper 3x3 applied to the old one.
   const Vector3 c = m.MultiplyPoint3x4(center);

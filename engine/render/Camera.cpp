@@ -163,6 +163,7 @@ BUSGAME_REFLECT(engine::Camera) {
       .Field("clearFlags", &Camera::clearFlags)
       .Field("backgroundColor", &Camera::backgroundColor)
       .Field("cullingMask", &Camera::cullingMask)
+      .Field("layerCullDistances", &Camera::layerCullDistances)
       .Field("orthographic", &Camera::orthographic)
       .Field("orthographicSize", &Camera::orthographicSize)
       .Operation("Render", &Camera::Render)

@@ -30,6 +30,10 @@ class Camera : public Behaviour {
   CameraClearFlags clearFlags = CameraClearFlags::Skybox;
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
   int cullingMask = -1;
+  // Per layer (by index), how far away its renderers are still drawn, in metres from the camera
+  // to the nearest point of their bounds, times the quality level's `lodBias`; 0 or missing: as
+  // far as the far plane. Small scenery vanishes in the distance fog without being drawn.
+  std::vector<float> layerCullDistances;
   std::shared_ptr<RenderTexture> targetTexture;
   bool orthographic = false;
   float orthographicSize = 5.0f;

@@ -228,7 +228,7 @@ void Renderer::RenderCamera(Camera& camera) {
   const Vector3 forward = Vector3::Normalize(cameraToWorld.MultiplyVector(Vector3::forward()));
 
   CollectVisible(camera, frustum, eye, forward, scratch);
-  SortItems(scratch);
+  if (backend_->drawsPixels()) SortItems(scratch);
   building_.visible += static_cast<int>(scratch.opaque.size() + scratch.transparent.size());
 
   if (backend_->drawsPixels() && current_ == &camera) {
@@ -262,6 +262,8 @@ void Renderer::RunWillRenderHooks(Renderable& r) {
       if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && Has(b->hooks(), Hook::WillRenderObject))
         r.hasWillRenderHooks_ = true;
     if (r.hasWillRenderHooks_ && r.batched_) batcher_.MarkDirty();
+    // Made static after it was enabled (builders set the flag on a renderer they have just added).
+    if (!r.hasWillRenderHooks_ && r.isStatic && !r.batched_) batcher_.MarkDirty();
   }
   if (!r.hasWillRenderHooks_ || !current_) return;
   // Index loop: a hook may add components to this object.
@@ -282,7 +284,7 @@ void Renderer::CollectVisible(Camera& camera, const Frustum& frustum, const Vect
     const Mesh* mesh = r->DrawMesh();
     if (!mesh || mesh->vertices.empty()) continue;
     const Bounds box = r->bounds();
-    if (!frustum.Intersects(box)) continue;
+    if (!frustum.Intersects(box) || BeyondCullDistance(camera, r->gameObject().layer(), box, eye)) continue;
     r->visible_ = true;
     RunWillRenderHooks(*r);
     if (r->registration_ != static_cast<int>(i)) {
@@ -293,21 +295,36 @@ void Renderer::CollectVisible(Camera& camera, const Frustum& frustum, const Vect
     if (current_ != &camera) break;  // the camera itself went away inside a hook
     const Mesh* drawn = r->DrawMesh();
     if (!drawn) continue;
-    AddItems(*drawn, r->materials, r->DrawMatrix(), r->receiveShadows,
+    AddItems(*drawn, r->materials, r->DrawMatrix(), r->receiveShadows && MayBeShadowed(box),
              Vector3::Dot(box.center - eye, forward), out);
   }
   for (const StaticBatcher::Batch& b : batcher_.batches()) {
-    if (!InMask(camera.cullingMask, b.layer) || !frustum.Intersects(b.bounds)) continue;
+    if (!InMask(camera.cullingMask, b.layer) || !frustum.Intersects(b.bounds) ||
+        BeyondCullDistance(camera, b.layer, b.bounds, eye))
+      continue;
     DrawItem item;
     item.mesh = b.mesh.get();
     item.material = b.material ? b.material.get() : defaultMaterial_.get();
     item.model = Matrix4x4::identity();
     item.queue = item.material->EffectiveQueue();
-    item.receiveShadows = b.receiveShadows;
+    item.receiveShadows = b.receiveShadows && MayBeShadowed(b.bounds);
     item.depth = Vector3::Dot(b.bounds.center - eye, forward);
     item.frontToBack = true;
     out.opaque.push_back(item);
   }
+}
+
+bool Renderer::BeyondCullDistance(const Camera& camera, int layer, const Bounds& box, const Vector3& eye) const {
+  const auto& distances = camera.layerCullDistances;
+  if (layer < 0 || static_cast<std::size_t>(layer) >= distances.size() || distances[layer] <= 0.0f) return false;
+  const float reach = distances[layer] * std::max(quality_.lodBias, 0.0f);
+  return box.SqrDistance(eye) > reach * reach;
+}
+
+bool Renderer::MayBeShadowed(const Bounds& box) const {
+  // Drawn without the shadow lookup, what lies outside the map costs a software rasteriser
+  // nothing per pixel for shadows it could never get.
+  return !shadowsReady_ || shadowVolume_.Intersects(box);
 }
 
 void Renderer::AddItems(const Mesh& mesh, const std::vector<std::shared_ptr<Material>>& materials,
@@ -456,6 +473,7 @@ void Renderer::RenderShadows(Camera& camera) {
   bias(0, 0) = bias(1, 1) = bias(2, 2) = 0.5f;
   bias(0, 3) = bias(1, 3) = bias(2, 3) = 0.5f;
   shadowMatrix_ = bias * lightViewProjection;
+  shadowVolume_ = frustum;
   shadowsReady_ = true;
 }
 

@@ -110,6 +110,8 @@ class Renderer final : public WorldSystem {
   void AddItems(const Mesh& mesh, const std::vector<std::shared_ptr<Material>>& materials,
                 const Matrix4x4& model, bool receiveShadows, float depth, ViewScratch& out);
   void RunWillRenderHooks(Renderable& renderable);
+  bool MayBeShadowed(const Bounds& box) const;
+  bool BeyondCullDistance(const Camera& camera, int layer, const Bounds& box, const Vector3& eye) const;
   void GatherLights(const Vector3& eye, LightData& out) const;
   Light* Sun() const;
   void RenderShadows(Camera& camera);
@@ -137,6 +139,7 @@ class Renderer final : public WorldSystem {
   std::vector<DrawItem> casters_;
   bool shadowsReady_ = false;
   Matrix4x4 shadowMatrix_;
+  Frustum shadowVolume_;  // what the shadow map covers: nothing outside it can be shadowed
   bool keepFrames_ = false;
   RenderStats stats_;
   RenderStats building_;

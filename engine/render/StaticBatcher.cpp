@@ -61,9 +61,12 @@ void StaticBatcher::Rebuild(const std::vector<Renderable*>& renderables) {
     if (!r->isStatic || r->hasWillRenderHooks_) continue;
     const Mesh* mesh = r->DrawMesh();
     if (!mesh || mesh->vertices.empty() || mesh->dynamic) continue;
+    // Only materials that draw something count: a slot whose sub-mesh is empty draws nothing.
     const bool transparentAny = [&] {
-      for (const auto& m : r->materials)
-        if (m && m->IsTransparent()) return true;
+      for (std::size_t sub = 0; sub < mesh->subMeshes.size() && !r->materials.empty(); ++sub) {
+        const auto& m = r->materials[std::min(sub, r->materials.size() - 1)];
+        if (!mesh->subMeshes[sub].empty() && m && m->IsTransparent()) return true;
+      }
       return false;
     }();
     if (transparentAny) continue;  // blended surfaces must sort one by one

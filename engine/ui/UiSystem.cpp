@@ -184,7 +184,16 @@ void UiSystem::UpdatePointer(int id, Vector2 position, bool pressedNow, bool rel
 void UiSystem::PollInput() {
   Input& input = world_.System<Input>();
   if (input.GetKeyDown(KeyCode::F1)) overlay().Toggle();
-  UpdatePointer(-1, input.mousePosition(), input.GetMouseButtonDown(0), input.GetMouseButtonUp(0), false);
+  // A mouse that stands still over nothing, with no button going down or up, is taken to stay
+  // over nothing until it moves: finding what is under it walks the whole interface, which cost a
+  // headless race a seventh of its time. (UI that slides under a still mouse is found on its
+  // next move.)
+  const Vector2 mouse = input.mousePosition();
+  const bool pressed = input.GetMouseButtonDown(0), released = input.GetMouseButtonUp(0);
+  const auto mouseState = pointers_.find(-1);
+  const bool idle = mouseState != pointers_.end() && !mouseState->second.hovered.get() &&
+                    !mouseState->second.down && mouseState->second.lastPosition == mouse && !pressed && !released;
+  if (!idle) UpdatePointer(-1, mouse, pressed, released, false);
   for (const Touch& touch : input.touches()) {
     const bool ending = touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
     UpdatePointer(touch.fingerId, touch.position, touch.phase == TouchPhase::Began, ending, ending);

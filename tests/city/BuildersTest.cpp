@@ -164,6 +164,31 @@ TEST_F(CityWorld, SceneryMergesByMaterialAndCollidesOnlyWithSolidPieces) {
   EXPECT_EQ(log.CountContaining("unknown scenery shape 'teapot'"), 2);
 }
 
+TEST_F(CityWorld, BatchesOfTheSamePiecesWithoutAColliderShareOneMesh) {
+  SceneryPiece head;
+  head.shape = "sphere";
+  head.solid = false;
+  auto makeFigure = [&](const char* name, bool collide, SceneryPiece piece) -> std::shared_ptr<engine::Mesh> {
+    auto& batch = world.CreateObject(name).AddComponent<SceneryBatch>();
+    batch.materials = {Named("skin")};
+    batch.isStatic = false;
+    batch.collide = collide;
+    batch.pieces = {piece};
+    batch.Rebuild();
+    return batch.GetComponent<engine::MeshFilter>()->mesh;
+  };
+  const auto first = makeFigure("Figure1", false, head);
+  EXPECT_EQ(makeFigure("Figure2", false, head), first);
+  EXPECT_EQ(makeFigure("Figure3", true, head), first);  // nothing solid: no collider either way
+  SceneryPiece bigger = head;
+  bigger.size = {2, 2, 2};
+  EXPECT_NE(makeFigure("Figure4", false, bigger), first);
+  // A batch with a collider keeps a mesh of its own, built with its collision triangles.
+  SceneryPiece solidHead = head;
+  solidHead.solid = true;
+  EXPECT_NE(makeFigure("Figure5", true, solidHead), makeFigure("Figure6", true, solidHead));
+}
+
 TEST_F(CityWorld, BusBodyHasBodyGlassTrimAndLightsInSlotsOfTheirOwn) {
   auto& bus = world.CreateObject("Body");
   auto& body = bus.AddComponent<BusBodyBuilder>();

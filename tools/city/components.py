@@ -77,7 +77,7 @@ def rigid_body(mass, drag=0.0, angular_drag=0.05, kinematic=False):
 
 
 def camera(fov=60.0, depth=0.0, far=900.0, near=0.3, enabled=True, orthographic=False, size=5.0, rect=None,
-           culling_mask=None, clear="Skybox"):
+           culling_mask=None, clear="Skybox", cull_distances=None):
     c = {"type": "Camera", "fieldOfView": fov, "depth": depth, "nearClipPlane": near, "farClipPlane": far,
          "clearFlags": clear}
     if not enabled:
@@ -89,6 +89,8 @@ def camera(fov=60.0, depth=0.0, far=900.0, near=0.3, enabled=True, orthographic=
         c["rect"] = rect
     if culling_mask is not None:
         c["cullingMask"] = culling_mask
+    if cull_distances is not None:
+        c["layerCullDistances"] = cull_distances
     return c
 
 

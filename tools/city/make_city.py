@@ -36,7 +36,10 @@ ROADSIDE = ROAD_WIDTH / 2 + KERB_WIDTH + PAVEMENT  # centre line to the back of 
 GRID_SLOTS = 6
 GRID_CLEAR = 16.0 + 8.0 * GRID_SLOTS + 40.0  # route distance of the first node the racers register
 MINIMAP_LAYER = 10
+DETAIL_LAYER = 11
 WORLD_MASK = ~(1 << MINIMAP_LAYER)  # every layer but the minimap's
+DETAIL_DISTANCE = 260.0  # metres: beyond it the fog has swallowed most of a tree
+CULL_DISTANCES = [0.0] * DETAIL_LAYER + [DETAIL_DISTANCE]
 CELL = 150.0                  # scenery batches per square of this size, so that whole blocks cull
 
 LEVELS = [
@@ -309,9 +312,9 @@ def camera_rig(city):
     cx, cz = (min(xs) + max(xs)) / 2, (min(zs) + max(zs)) / 2
     extent = max(max(xs) - min(xs), max(zs) - min(zs)) / 2 + 30
     children = [
-        obj("StartingGridCamera", [camera(55, 0, enabled=False, culling_mask=WORLD_MASK)], position=grid_pos,
+        obj("StartingGridCamera", [camera(55, 0, enabled=False, culling_mask=WORLD_MASK, cull_distances=CULL_DISTANCES)], position=grid_pos,
             rotation=(14, grid_yaw - 120, 0)),
-        obj("PlayerCamera", [camera(60, 0, far=520, culling_mask=WORLD_MASK), {"type": "Kestrel::PlayerCamera", "distance": 12.5,
+        obj("PlayerCamera", [camera(60, 0, far=520, culling_mask=WORLD_MASK, cull_distances=CULL_DISTANCES), {"type": "Kestrel::PlayerCamera", "distance": 12.5,
                                                         "height": 4.6, "lookAtHeight": 2.2, "heightDamping": 4.0,
                                                         "rotationDamping": 3.0, "distanceMultiplier": 0.08}],
             tag="MainCamera", position=(city.nodes[0][0], city.nodes[0][1] + 6, city.nodes[0][2])),

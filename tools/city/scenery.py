@@ -70,6 +70,9 @@ def building(b, city, x, z, yaw, width, depth, height, rng):
 def city_blocks(city):
     rng = city.rng
     b = Batches("Block", CITY_MATERIALS, 150.0)
+    # Trees and lamps are small and many: they go on the detail layer, which the chase camera
+    # stops drawing where the fog has nearly swallowed them.
+    detail = Batches("Detail", CITY_MATERIALS, 150.0)
     total = city.route.length
     # Rows of buildings facing the road, two deep where there is room.
     for side in (-1, 1):
@@ -97,9 +100,9 @@ def city_blocks(city):
             pos, yaw, _ = city.frame(s, (city_roadside() - 1.0) * side)
             if not near_occupied(city, pos, 4.0):
                 if (k + (side > 0)) % 2 == 0:
-                    street_lamp(b, city, pos, yaw, side)
+                    street_lamp(detail, city, pos, yaw, side)
                 else:
-                    tree(b, city, pos[0], pos[2], rng, 0.8, solid=False)
+                    tree(detail, city, pos[0], pos[2], rng, 0.8, solid=False)
         s += 22.0
         k += 1
     # Parks and woods wherever the ground is still free.
@@ -107,9 +110,9 @@ def city_blocks(city):
     for _ in range(450):
         x, z = rng.uniform(x0 + 10, x1 - 10), rng.uniform(z0 + 10, z1 - 10)
         if city.free(x, z, 2.5, road_clear=city_roadside() + 2.0):
-            tree(b, city, x, z, rng, rng.uniform(0.9, 1.5))
+            tree(detail, city, x, z, rng, rng.uniform(0.9, 1.5))
             city.occupied.append((x, z, 2.5))
-    return b.objects()
+    return b.objects() + detail.objects(layer="Detail")
 
 
 def city_roadside():

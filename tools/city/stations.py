@@ -39,6 +39,9 @@ def passenger_template():
     ], scale=(1.12, 1.12, 1.12))
 
 
+GLASS = 1  # the shelter's glass material slot
+
+
 def shelter_pieces():
     # Materials: 0 frame, 1 glass, 2 bench wood, 3 sign, 4 sign white, 5 concrete
     # Nothing on the pavement stops a bus that runs wide: the shelter has no collider.
@@ -80,10 +83,14 @@ def station_template():
     # The trigger covers the station's lane and reaches just over the centre line.
     trigger = obj("PickupTrigger", [box_collider((8.0, 4.0, 14.0), trigger=True)], tag="PickPassenger",
                   position=(-STATION_OFFSET + 3.3, 2.0, 0))
-    shelter = obj("Shelter", [scenery([dict(x, solid=False) for x in shelter_pieces()],
-                                      ["materials/shelter_frame", "materials/shelter_glass", "materials/wood",
-                                       "materials/sign_blue", "materials/sign_white", "materials/concrete"])])
-    return obj("BusStation", [station], children=[shelter, obj("Passengers", children=figures), trigger])
+    # The glass panes are a batch of their own: blended surfaces are drawn one by one, and kept
+    # apart they let the renderer merge the rest of the shelter with the street around it.
+    materials = ["materials/shelter_frame", "materials/shelter_glass", "materials/wood",
+                 "materials/sign_blue", "materials/sign_white", "materials/concrete"]
+    pieces = [dict(x, solid=False) for x in shelter_pieces()]
+    shelter = obj("Shelter", [scenery([x for x in pieces if x["material"] != GLASS], materials)])
+    glass = obj("ShelterGlass", [scenery([x for x in pieces if x["material"] == GLASS], materials)])
+    return obj("BusStation", [station], children=[shelter, glass, obj("Passengers", children=figures), trigger])
 
 
 def write_templates(root):

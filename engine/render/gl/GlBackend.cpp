@@ -14,6 +14,8 @@ namespace engine {
 namespace {
 
 constexpr int kSweepInterval = 120;  // frames between frees of GPU copies of dead assets
+constexpr int kDrawsPerFlush = 16;            // on a software rasteriser, see DrawInstanced
+constexpr int kSoftwareFxaaFromSamples = 4;  // see BeginFrame
 
 void Vec3(GLint location, const Vector3& v) {
   glUniform3f(location, v.x, v.y, v.z);
@@ -59,6 +61,8 @@ bool GlBackend::Initialise() {
                                      std::strstr(renderer, "SwiftShader"));
   if (softwareRasteriser_ && !fxaa_.Build("FXAA", gl::FxaaVertexSource(), gl::FxaaFragmentSource()))
     softwareRasteriser_ = false;
+  // Blending two mip levels doubles a software rasteriser's texture reads, for a change few see.
+  textures_.set_blendMips(!softwareRasteriser_);
   glGenVertexArrays(1, &emptyVao_);
   glGenBuffers(1, &instanceVbo_);
   return true;
@@ -193,10 +197,13 @@ void GlBackend::BeginFrame(int width, int height, const QualitySettings& quality
   const int w = std::max(1, static_cast<int>(std::lround(screenWidth_ * scale)));
   const int h = std::max(1, static_cast<int>(std::lround(screenHeight_ * scale)));
   // A software rasteriser shades every sample of a multisampled target, which made the frame four
-  // times slower than one FXAA pass over the finished image.
+  // times slower than one FXAA pass over the finished image. Even that pass costs it a fifth of a
+  // city frame, so it stands in only for 4x multisampling and more; lighter levels go without.
   const bool antiAliased = quality.msaaSamples > 1;
-  fxaaThisFrame_ = antiAliased && softwareRasteriser_;
+  fxaaThisFrame_ = softwareRasteriser_ && quality.msaaSamples >= kSoftwareFxaaFromSamples;
   const int samples = antiAliased && !softwareRasteriser_ ? quality.msaaSamples : 0;
+  // Cameras draw into a target of our own even when it is only copied to the window (see
+  // DrawInstanced).
   EnsureTarget(scene_, w, h, samples, samples == 0);
   if (samples > 0)
     EnsureTarget(resolved_, w, h, 0, true);
@@ -242,6 +249,11 @@ void GlBackend::DrawInstanced(const gl::GlMesh::Range& range, std::size_t firstI
                           static_cast<GLsizei>(instances));
   ++drawCalls_;
   triangles_ += static_cast<std::int64_t>(range.count / 3) * static_cast<std::int64_t>(instances);
+  // A software rasteriser shades nothing until its draws are flushed, and its main thread then
+  // waits for the shading: handing over every few draws lets the rasteriser threads shade the
+  // first draws while this thread prepares the next ones. (Every draw here goes into a target of
+  // our own; flushing part-way into the window's buffer would cost far more than it saves.)
+  if (softwareRasteriser_ && drawCalls_ % kDrawsPerFlush == 0) glFlush();
 }
 
 void GlBackend::RenderShadowMap(const Matrix4x4& lightViewProjection, std::span<const DrawItem> casters) {
@@ -310,12 +322,12 @@ void GlBackend::RenderView(const ViewData& view, const LightData& lights, const 
   if (view.target) {
     gl::GlTexture& target = textures_.Target(*view.target);
     glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
-    width = target.width;
+      width = target.width;
     height = target.height;
     currentTargetTexture_ = target.texture;
   } else {
     glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
-  }
+    }
   const int x = static_cast<int>(std::lround(view.viewport.x * width));
   const int y = static_cast<int>(std::lround(view.viewport.y * height));
   const int w = std::max(1, static_cast<int>(std::lround(view.viewport.width * width)));
@@ -563,7 +575,7 @@ void GlBackend::FinishFrame() {
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
-    return;
+      return;
   }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, source->fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

@@ -303,10 +303,14 @@ uniform vec2 uTexel;
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
   vec3 rgbM = texture(uSource, vUv).rgb;
-  float lumaA = Luma(texture(uSource, vUv + vec2(-1.0, 1.0) * uTexel).rgb);
-  float lumaB = Luma(texture(uSource, vUv + vec2(1.0, 1.0) * uTexel).rgb);
-  float lumaC = Luma(texture(uSource, vUv + vec2(-1.0, -1.0) * uTexel).rgb);
-  float lumaD = Luma(texture(uSource, vUv + vec2(1.0, -1.0) * uTexel).rgb);
+  // The neighbours are whole texels, so they are fetched without filtering: on a software
+  // rasteriser a filtered read costs several plain ones.
+  ivec2 last = textureSize(uSource, 0) - 1;
+  ivec2 at = ivec2(vUv * vec2(last + 1));
+  float lumaA = Luma(texelFetch(uSource, clamp(at + ivec2(-1, 1), ivec2(0), last), 0).rgb);
+  float lumaB = Luma(texelFetch(uSource, clamp(at + ivec2(1, 1), ivec2(0), last), 0).rgb);
+  float lumaC = Luma(texelFetch(uSource, clamp(at + ivec2(-1, -1), ivec2(0), last), 0).rgb);
+  float lumaD = Luma(texelFetch(uSource, clamp(at + ivec2(1, -1), ivec2(0), last), 0).rgb);
   float lumaM = Luma(rgbM);
   float lumaMin = min(lumaM, min(min(lumaA, lumaB), min(lumaC, lumaD)));
   float lumaMax = max(lumaM, max(max(lumaA, lumaB), max(lumaC, lumaD)));

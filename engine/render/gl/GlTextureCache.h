@@ -31,6 +31,8 @@ class GlTextureCache {
   GLuint white();
   // Anisotropic filtering of mipmapped textures, from now on and for those already uploaded.
   void SetAnisotropy(float amount);
+  // Trilinear filtering (on) or the nearest mip level only; for textures uploaded from now on.
+  void set_blendMips(bool on) { blendMips_ = on; }
   void Sweep();
   // Forgets every GPU object without GL calls (the context that owned them is gone).
   void Abandon();
@@ -44,6 +46,7 @@ class GlTextureCache {
   std::unordered_map<const engine::Texture*, GlTexture> textures_;
   GLuint white_ = 0;
   float anisotropy_ = 1.0f;
+  bool blendMips_ = true;
   float maxAnisotropy_ = -1.0f;  // the driver's limit; 0 without the extension
 };
 

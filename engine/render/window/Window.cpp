@@ -136,8 +136,10 @@ void Window::Present() {
   const auto next = lastPresent_ + budget;
   const auto now = std::chrono::steady_clock::now();
   if (next > now) std::this_thread::sleep_until(next);
-  // A long frame resets the schedule rather than racing to catch up.
-  lastPresent_ = next > now ? next : now;
+  // The schedule keeps its beat: a frame that ran a little late is made up by a quicker next one,
+  // so that uneven frames still average the cap. One more than a frame late restarts it instead
+  // of racing to catch up.
+  lastPresent_ = now - next > budget ? now : next;
 }
 
 }  // namespace engine

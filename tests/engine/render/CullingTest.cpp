@@ -49,6 +49,41 @@ TEST_F(RenderTest, OnlyRenderersInTheViewAndMaskAreVisible) {
   EXPECT_EQ(renderer.stats().visible, 0);
 }
 
+TEST_F(RenderTest, LayerCullDistancesDropFarRenderersAndScaleWithTheLodBias) {
+  constexpr int kDetail = 11;
+  Camera& camera = AddCamera("Camera", {0, 0, 0});
+  camera.layerCullDistances.assign(kDetail + 1, 0.0f);
+  camera.layerCullDistances[kDetail] = 100.0f;
+  MeshRenderer& nearTree = AddBox("NearTree", {0, 0, 90});
+  MeshRenderer& farTree = AddBox("FarTree", {0, 0, 120});
+  MeshRenderer& farHouse = AddBox("FarHouse", {2, 0, 120});  // on a layer without a distance
+  nearTree.gameObject().set_layer(kDetail);
+  farTree.gameObject().set_layer(kDetail);
+  // Measured to the nearest point of the bounds (a unit box reaches 0.5 towards the camera).
+  struct Case {
+    float lodBias;
+    bool nearSeen, farSeen;
+  } cases[] = {{1.0f, true, false}, {1.3f, true, true}, {0.5f, false, false}};
+  for (const Case& c : cases) {
+    QualitySettings quality = QualitySettings::Level(3);
+    quality.lodBias = c.lodBias;
+    renderer.SetQuality(quality);
+    Frame();
+    EXPECT_EQ(nearTree.isVisible(), c.nearSeen) << "lodBias " << c.lodBias;
+    EXPECT_EQ(farTree.isVisible(), c.farSeen) << "lodBias " << c.lodBias;
+    EXPECT_TRUE(farHouse.isVisible()) << "lodBias " << c.lodBias;
+  }
+}
+
+TEST(Bounds, SquaredDistanceToTheNearestPoint) {
+  const Bounds box{{0, 0, 0}, {1, 2, 3}};
+  struct Case {
+    Vector3 point;
+    float expected;
+  } cases[] = {{{0, 0, 0}, 0.0f}, {{1, 2, 3}, 0.0f}, {{4, 0, 0}, 9.0f}, {{0, -6, 0}, 16.0f}, {{4, 6, 3}, 25.0f}};
+  for (const Case& c : cases) EXPECT_FLOAT_EQ(box.SqrDistance(c.point), c.expected) << c.point.x << c.point.y;
+}
+
 // Counts the render hook per camera and can render a second camera from inside it, as a
 // planar reflection does.
 class WillRenderProbe : public Behaviour {
@@ -124,6 +159,16 @@ TEST_F(RenderTest, StaticRenderersMergeIntoBatchesAndRebuildWhenMoved) {
   Frame();
   EXPECT_EQ(VerticesColoured(renderer.batcher(), Color::blue()), 0u);
   EXPECT_EQ(VerticesColoured(renderer.batcher(), Color::green()), boxVertices);
+
+  // A transparent material on a slot that draws nothing does not keep the rest from merging.
+  auto glass = std::make_shared<Material>("Transparent/Diffuse", Color{1, 1, 1, 0.4f});
+  MeshRenderer& shelter = AddBox("Shelter", {6, 0, 4}, nullptr, true);
+  auto frameOnly = std::make_shared<Mesh>(*box);
+  frameOnly->subMeshes = {box->triangles(), {}};
+  shelter.GetComponent<MeshFilter>()->mesh = frameOnly;
+  shelter.materials = {red, glass};
+  Frame();
+  EXPECT_EQ(VerticesColoured(renderer.batcher(), Color::red()), 7 * boxVertices);
 
   // A reflective surface needs its render hook per camera, so it is never merged.
   MeshRenderer& surface = AddBox("Surface", {2, 0, 4}, red, true);
