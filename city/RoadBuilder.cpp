@@ -120,6 +120,7 @@ void RoadBuilder::Build(const std::vector<Vector3>& centre) {
   city::MeshLook look;
   look.materials = {roadMaterial, kerbMaterial, pavementMaterial};
   look.castShadows = false;
+  look.isStatic = isStatic;
   city::AttachGeneratedMesh(gameObject(), builder, look, collide);
 }
 
@@ -136,5 +137,6 @@ BUSGAME_REFLECT(RoadBuilder) {
       .Field("roadMaterial", &RoadBuilder::roadMaterial)
       .Field("kerbMaterial", &RoadBuilder::kerbMaterial)
       .Field("pavementMaterial", &RoadBuilder::pavementMaterial)
-      .Field("collide", &RoadBuilder::collide);
+      .Field("collide", &RoadBuilder::collide)
+      .Field("isStatic", &RoadBuilder::isStatic);
 }

@@ -27,6 +27,9 @@ class RoadBuilder : public engine::Behaviour {
   std::shared_ptr<engine::Material> kerbMaterial;
   std::shared_ptr<engine::Material> pavementMaterial;
   bool collide = true;  // off for a road drawn only (the minimap's copy of the route)
+  // Merged with the scenery around it and cut by cell so that what is out of view culls; off for
+  // a road that is always seen whole (the minimap's), which then costs one draw.
+  bool isStatic = true;
 
   void OnCreate() override;
 

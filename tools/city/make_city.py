@@ -164,7 +164,7 @@ def build_scene(city):
     # The minimap draws only its own layer: a flat copy of the route and the buses' markers.
     objects.append(obj("MinimapRoute", [{"type": "RoadBuilder", "route": ref("/RaceManager/Route"), "roadWidth": 18.0,
                                          "kerbWidth": 0.0, "kerbHeight": 0.0, "pavementWidth": 0.0, "skirtDepth": 0.0,
-                                         "spacing": 6.0, "collide": False,
+                                         "spacing": 6.0, "collide": False, "isStatic": False,
                                          "roadMaterial": asset("materials/minimap_road"),
                                          "kerbMaterial": asset("materials/minimap_road"),
                                          "pavementMaterial": asset("materials/minimap_road")}],
