@@ -19,6 +19,34 @@ class PressProbe : public Behaviour, public PointerHandler {
   void OnPointerUp(const PointerEvent&) override { ++ups; }
 };
 
+// Counts the mouse coming over it and leaving.
+class HoverProbe : public Behaviour, public PointerHandler {
+ public:
+  int enters = 0, exits = 0;
+  void OnPointerEnter(const PointerEvent&) override { ++enters; }
+  void OnPointerExit(const PointerEvent&) override { ++exits; }
+};
+
+TEST_F(PointerTest, HoverFollowsMovingPanelsAndAStillMouseOverNothingWaitsForItsNextMove) {
+  RectTransform& panel = Box("Panel", {400, 400}, {200, 200});
+  panel.gameObject().AddComponent<Image>();
+  auto& probe = panel.gameObject().AddComponent<HoverProbe>();
+  input.Script().MouseMove({400, 400});
+  Frame();
+  EXPECT_EQ(probe.enters, 1);
+  // A hovered panel that slides away is left at once, though the mouse stands still.
+  panel.anchoredPosition = {1400, 400};
+  Frame();
+  EXPECT_EQ(probe.exits, 1);
+  // Back under the still mouse, which points at nothing now, it is found on the mouse's next move.
+  panel.anchoredPosition = {400, 400};
+  Frame();
+  EXPECT_EQ(probe.enters, 1);
+  input.Script().MouseMove({401, 400});
+  Frame();
+  EXPECT_EQ(probe.enters, 2);
+}
+
 TEST_F(PointerTest, TopmostButtonGetsTheClick) {
   Button& below = ButtonAt("Below", {960, 540}, {400, 400});
   Button& above = ButtonAt("Above", {960, 540}, {200, 200});  // later sibling draws on top
