@@ -60,6 +60,16 @@ void AddPrism(city::MeshBuilder& builder, int slot, const Matrix4x4& pose, bool 
   builder.Triangle(slot, l1, t1, r1, {0, 0}, {0.5f, 1}, {1, 0}, pose.MultiplyVector({0, 0, 1}), solid);
 }
 
+// Everything the mesh of a batch without a collider is made from.
+std::string ShareKey(int slots, const std::vector<SceneryPiece>& pieces) {
+  std::string key = fmt::format("{}", slots);
+  for (const SceneryPiece& p : pieces)
+    fmt::format_to(std::back_inserter(key), "|{} {} {} {} {} {} {} {} {} {} {} {}", p.shape, p.position.x,
+                   p.position.y, p.position.z, p.rotation.x, p.rotation.y, p.rotation.z, p.size.x, p.size.y,
+                   p.size.z, p.material, p.uvMetres);
+  return key;
+}
+
 }  // namespace
 
 void SceneryBatch::OnCreate() {
@@ -80,14 +90,9 @@ void SceneryBatch::Rebuild() {
   // pieces share one (and are drawn together).
   const bool solidAny =
       collide && std::any_of(pieces.begin(), pieces.end(), [](const SceneryPiece& p) { return p.solid; });
-  std::string key;
+  const std::string key = solidAny ? std::string() : ShareKey(slots, pieces);
   auto& shared = world().System<city::SharedSceneryMeshes>();
   if (!solidAny) {
-    key = fmt::format("{}", slots);
-    for (const SceneryPiece& p : pieces)
-      fmt::format_to(std::back_inserter(key), "|{} {} {} {} {} {} {} {} {} {} {} {}", p.shape, p.position.x,
-                     p.position.y, p.position.z, p.rotation.x, p.rotation.y, p.rotation.z, p.size.x, p.size.y,
-                     p.size.z, p.material, p.uvMetres);
     if (auto mesh = shared.Find(key)) {
       city::AttachMesh(gameObject(), std::move(mesh), look);
       return;

@@ -228,10 +228,10 @@ void Renderer::RenderCamera(Camera& camera) {
   const Vector3 forward = Vector3::Normalize(cameraToWorld.MultiplyVector(Vector3::forward()));
 
   CollectVisible(camera, frustum, eye, forward, scratch);
-  if (backend_->drawsPixels()) SortItems(scratch);
   building_.visible += static_cast<int>(scratch.opaque.size() + scratch.transparent.size());
 
   if (backend_->drawsPixels() && current_ == &camera) {
+    SortItems(scratch);
     ViewData data;
     data.view = view;
     data.projection = projection;

@@ -145,7 +145,15 @@ void UiSystem::Send(SceneObject* target, const char* what, Call&& call) {
 }
 
 void UiSystem::UpdatePointer(int id, Vector2 position, bool pressedNow, bool releasedNow, bool leaving) {
-  PointerState& state = pointers_[id];
+  auto [entry, fresh] = pointers_.try_emplace(id);
+  PointerState& state = entry->second;
+  // A pointer that stands still over nothing, with no press, release or leave, is taken to stay
+  // over nothing until it moves: finding what is under it walks the whole interface, which cost a
+  // headless race a seventh of its time. (UI that slides under a still mouse is found on its next
+  // move; a touch is down from its start to its end, so it is always looked up.)
+  if (!fresh && !pressedNow && !releasedNow && !leaving && !state.down && !state.hovered.get() &&
+      state.lastPosition == position)
+    return;
   SceneObject* target = PointerTargetAt(position);
   PointerEvent event{id, position, state.pressPosition, position - state.lastPosition};
   if (state.hovered.get() != target) {
@@ -184,16 +192,7 @@ void UiSystem::UpdatePointer(int id, Vector2 position, bool pressedNow, bool rel
 void UiSystem::PollInput() {
   Input& input = world_.System<Input>();
   if (input.GetKeyDown(KeyCode::F1)) overlay().Toggle();
-  // A mouse that stands still over nothing, with no button going down or up, is taken to stay
-  // over nothing until it moves: finding what is under it walks the whole interface, which cost a
-  // headless race a seventh of its time. (UI that slides under a still mouse is found on its
-  // next move.)
-  const Vector2 mouse = input.mousePosition();
-  const bool pressed = input.GetMouseButtonDown(0), released = input.GetMouseButtonUp(0);
-  const auto mouseState = pointers_.find(-1);
-  const bool idle = mouseState != pointers_.end() && !mouseState->second.hovered.get() &&
-                    !mouseState->second.down && mouseState->second.lastPosition == mouse && !pressed && !released;
-  if (!idle) UpdatePointer(-1, mouse, pressed, released, false);
+  UpdatePointer(-1, input.mousePosition(), input.GetMouseButtonDown(0), input.GetMouseButtonUp(0), false);
   for (const Touch& touch : input.touches()) {
     const bool ending = touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
     UpdatePointer(touch.fingerId, touch.position, touch.phase == TouchPhase::Began, ending, ending);
