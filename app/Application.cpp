@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "app/AssetsRoot.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/automation/ScriptRunner.h"
@@ -60,11 +61,10 @@ class ErrorsLogged {
 }  // namespace
 
 std::string ResolveAssetsDir(const AppOptions& options) {
-  if (!options.assetsDir.empty()) return options.assetsDir;
-  // An installed game keeps its assets beside the executable's share folder; a build runs from
-  // the source tree's.
-  if (const char* env = std::getenv("BUSGAME_ASSETS"); env && *env) return env;
-  return BUSGAME_ASSETS_DIR;
+  // main() has looked already and stops when nothing is found; a host of its own (a benchmark)
+  // that finds nothing runs with the source tree's assets.
+  const AssetsRootSearch search = FindAssetsRoot(options.assetsDir, ThisExecutablePlaces());
+  return search.found() ? search.root : BUSGAME_ASSETS_DIR;
 }
 
 Application::Application(AppOptions options) : options_(std::move(options)) {

@@ -72,7 +72,7 @@ class Application final : public engine::AutomationHost {
   int scenesLoaded_ = 0;  // scene switches so far
 };
 
-// The assets root a run uses: --assets, else the installed or built-in one.
+// The assets root a run uses: --assets, else the build's source tree or the installed one.
 std::string ResolveAssetsDir(const AppOptions& options);
 
 }  // namespace busgame

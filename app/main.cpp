@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/Application.h"
+#include "app/AssetsRoot.h"
 #include "app/CommandLine.h"
 
 #ifndef BUSGAME_VERSION
@@ -42,6 +43,13 @@ int main(int argc, char** argv) {
     std::cout << "busgame " << BUSGAME_VERSION << "\n";
     return 0;
   }
+  const busgame::AssetsRootSearch assets =
+      busgame::FindAssetsRoot(parsed.options.assetsDir, busgame::ThisExecutablePlaces());
+  if (!assets.found()) {
+    std::cerr << "busgame: " << busgame::NoAssetsRootMessage(assets) << "\n";
+    return kUsageError;
+  }
+  parsed.options.assetsDir = assets.root;
   std::optional<std::string> script;
   if (!options.script.empty()) {
     script = ReadScript(options.script);
