@@ -64,6 +64,7 @@ if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "desktop-file-validate"
 fi
 if command -v appstreamcli >/dev/null; then
-  appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" || fail "appstreamcli validate"
+  # The tree check also matches the metadata with its launcher.
+  appstreamcli validate-tree --no-net "$prefix" || fail "appstreamcli validate-tree"
 fi
 exit $status
