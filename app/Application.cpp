@@ -121,6 +121,8 @@ void Application::InstallSystems() {
   auto& renderer = world.System<engine::Renderer>();
   if (!headless()) {
     engine::WindowOptions windowOptions;
+    // The name the menu, the launcher and the task bar show.
+    windowOptions.title = "City Bus Rush";
     windowOptions.width = options_.width;
     windowOptions.height = options_.height;
     windowOptions.fullscreen = options_.fullscreen;

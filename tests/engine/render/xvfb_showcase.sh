@@ -24,7 +24,7 @@ inner() {
   # Button centre and a quarter along the slider track, in pixels of a 1280x720 window.
   SDL_VIDEODRIVER=x11 "$game" "${common[@]}" --script "$source/tests/engine/render/scripts/showcase_mouse.txt" &
   pid=$!
-  window=$(xdotool search --sync --onlyvisible --name "Bus Racer" | head -n 1)
+  window=$(xdotool search --sync --onlyvisible --name "City Bus Rush" | head -n 1)
   sleep 2
   xdotool mousemove --window "$window" 305 219 click 1
   sleep 1
