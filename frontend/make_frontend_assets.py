@@ -9,6 +9,7 @@ import json
 import math
 import os
 import struct
+import sys
 import zlib
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
@@ -316,7 +317,7 @@ LEVELS = [
     ("Morning Run", "Circuit", "Easy", 1, 3),
     ("School Rush", "Circuit", "Easy", 1, 3),
     ("Market Day", "Circuit", "Meduim", 1, 3),
-    ("Roadworks", "LapKnockout", "Easy", 3, 3),
+    ("Roadworks", "LapKnockout", "Meduim", 3, 3),
     ("City Festival", "Circuit", "Hard", 2, 3),
 ]
 
@@ -363,6 +364,13 @@ BUSES = [
 ]
 
 
+def paint_swatches(bus):
+    """The main colour of each of the bus's paints, from the livery table the textures are painted from."""
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools", "textures"))
+    from make_textures import PAINTS
+    return [[int(base[i:i + 2], 16) / 255.0 for i in (1, 3, 5)] + [1.0] for base, *_ in PAINTS[bus]]
+
+
 def display_bus(index, template):
     """The store's bus: the look of the vehicle template (body, wheels, lights), without its physics."""
     with open(os.path.join(ROOT, "resources", "PlayerVehicles", template + ".json")) as f:
@@ -386,11 +394,12 @@ def store():
                                                               fillMethod="Horizontal", fillAmount=0.0)]))
     stats = image("Stats", rect((0, 0.5), pos=(330, 40), size=(600, 420)), WHITE, "ui_panel", children=stat_rows)
     swatches = []
-    swatch_colours = [[0.95, 0.75, 0.1, 1], [0.85, 0.15, 0.15, 1], [0.15, 0.45, 0.9, 1], [0.2, 0.7, 0.3, 1]]
+    # Each bus has paints of its own; the store tints the swatches with the bus on show.
+    swatch_colours = {i + 1: paint_swatches(i + 1) for i in range(len(BUSES))}
     for k in range(4):
         swatches.append(button(f"Color{k + 1}", None, rect((0.5, 0.5), pos=(-240 + k * 160, 20), size=(120, 120)),
                                [binding(m, "OnChooseBusColorBtnClick", k + 1, "StoreManager")], spr="ui_option_unselected"))
-        swatches[-1]["children"] = [image("Swatch", stretch(14), swatch_colours[k])]
+        swatches[-1]["children"] = [image("Swatch", stretch(14), swatch_colours[1][k])]
     objects = [
         {"name": "StoreManager", "components": [{
             "type": "StoreManager", "storePanel": {"ref": p},
@@ -408,12 +417,15 @@ def store():
             "customizePanel": {"ref": "/StoreCanvas/CustomizePanel"},
             "selectedColorObj": {"ref": "/StoreCanvas/CustomizePanel/Window/Marker"},
             "colorsBtn": [{"ref": f"/StoreCanvas/CustomizePanel/Window/Color{k + 1}"} for k in range(4)],
+            "colorSwatches": [{"ref": f"/StoreCanvas/CustomizePanel/Window/Color{k + 1}/Swatch", "component": "Image"}
+                              for k in range(4)],
             "loadingPanel": {"ref": "/StoreCanvas/LoadingPanel"},
             "loadingBar": {"ref": "/StoreCanvas/LoadingPanel/BarBack/Bar", "component": "Image"},
             "busList": [{"busName": t, "busObj": {"ref": f"/Turntable/Buses/{t}"},
                          "busBody": {"asset": f"materials/bus{i + 1}_body"}, "busGlass": {"asset": f"materials/bus{i + 1}_glass"},
                          "acceleration": acc, "topSpeed": top, "handling": han, "braking": brk, "bus_price": price,
-                         "colors": [{"asset": f"textures/bus{i + 1}_body_{k}"} for k in range(1, 5)]}
+                         "colors": [{"asset": f"textures/bus{i + 1}_body_{k}"} for k in range(1, 5)],
+                         "swatchColors": swatch_colours[i + 1]}
                         for i, (t, price, top, acc, han, brk, _) in enumerate(BUSES)],
             "cameraObj": {"ref": "/Turntable/CameraRig"}, "cameraSpeed": 10.0}]},
         {"name": "Environment", "components": [{"type": "RenderSettings", "environment": {
