@@ -84,6 +84,28 @@ def arrow(width, height, left, colour):
     return pixel
 
 
+def padlock(width, height):
+    """A white padlock with a dark outline: a rounded body with a keyhole under an arched shackle."""
+    body_top = height * 0.45
+    box = rounded(width, int(height - body_top), 14, WHITE, [0.1, 0.12, 0.18, 1], 5)
+
+    def pixel(x, y):
+        if y >= body_top:
+            r, g, b, a = box(x, int(y - body_top))
+            cx, cy = width / 2, body_top + (height - body_top) * 0.45
+            if a > 0 and (math.hypot(x + 0.5 - cx, y + 0.5 - cy) < 8 or (abs(x + 0.5 - cx) < 4 and cy < y + 0.5 < cy + 20)):
+                return (0.1, 0.12, 0.18, 1)
+            return (r, g, b, a)
+        # the shackle: a half ring over the body
+        cx, cy, outer, inner = width / 2, body_top, width * 0.36, width * 0.36 - 14
+        d = math.hypot(x + 0.5 - cx, y + 0.5 - cy)
+        if inner - 4 <= d <= outer + 4:
+            edge = inner <= d <= outer
+            return (1, 1, 1, 1) if edge else (0.1, 0.12, 0.18, 1)
+        return (0, 0, 0, 0)
+    return pixel
+
+
 def write_sprites():
     folder = os.path.join(ROOT, SPRITES)
     os.makedirs(folder, exist_ok=True)
@@ -93,7 +115,10 @@ def write_sprites():
         "ui_option_selected": (256, 96, rounded(256, 96, 22, ACCENT, WHITE, 6, 0.25)),
         "ui_option_unselected": (256, 96, rounded(256, 96, 22, [0.2, 0.23, 0.3, 0.95], [0.4, 0.44, 0.52, 1], 3, 0.1)),
         "ui_panel": (256, 256, rounded(256, 256, 28, PANEL, [1, 1, 1, 0.12], 3)),
-        "ui_window": (640, 400, rounded(640, 400, 36, [0.07, 0.09, 0.14, 0.97], [1, 1, 1, 0.18], 4)),
+        # Windows over other screens are opaque: nothing of the screen below reads through them.
+        "ui_window": (640, 400, rounded(640, 400, 36, [0.07, 0.09, 0.14, 1.0], [0.36, 0.4, 0.48, 1.0], 4)),
+        "ui_knob": (96, 96, rounded(96, 96, 48, WHITE, ACCENT, 10)),
+        "ui_lock": (96, 112, padlock(96, 112)),
         "ui_bar_back": (256, 32, rounded(256, 32, 14, [0.05, 0.06, 0.09, 0.9])),
         "ui_bar_fill": (256, 32, rounded(256, 32, 14, ACCENT, None, 0, 0.4)),
         
@@ -241,25 +266,29 @@ def option_row(names, operation, ops_target, y, label):
     return children
 
 
+KNOB = 48  # the volume knob, a little taller than its 40-pixel track
+
+
 def main_menu():
     m = "/MainMenuManager"
     s = "/MenuCanvas/SettingsPanel/Window"
     settings_rows = []
-    settings_rows += [text("VolumeLabel", "VOLUME", 38, rect((0, 0.5), pos=(190, 170), size=(320, 80)), align="MiddleLeft"),
-                      obj("VolumeSlider", [rect((0.5, 0.5), pos=(170, 170), size=(760, 40)),
+    settings_rows += [text("VolumeLabel", "VOLUME", 38, rect((0, 0.5), pos=(190, 200), size=(320, 80)), align="MiddleLeft"),
+                      obj("VolumeSlider", [rect((0.5, 0.5), pos=(170, 200), size=(760, 40)),
                                            {"type": "Image", "color": WHITE, "sprite": sprite("ui_bar_back")},
                                            {"type": "Slider", "value": 1.0,
                                             "fillRect": {"ref": s + "/VolumeSlider/FillArea/Fill", "component": "RectTransform"},
                                             "handleRect": {"ref": s + "/VolumeSlider/HandleArea/Handle", "component": "RectTransform"},
                                             "onValueChanged": [binding(m, "OnChangeGameVolumeBtnClick", component="MainMenuManager")]}],
                           [obj("FillArea", [stretch(6)], [image("Fill", rect((0, 0), (1, 1), (0, 0), (0, 0)), WHITE, "ui_bar_fill")]),
-                           obj("HandleArea", [rect((0, 0), (1, 1), (0, 0), (-30, 0))],
-                               [image("Handle", rect((1, 0.5), pos=(0, 0), size=(56, 56)), WHITE, "ui_swatch_ring")])])]
+                           # Inset by half the knob, so that at either end the knob stops flush with the track.
+                           obj("HandleArea", [rect((0, 0), (1, 1), (0, 0), (-KNOB, 0))],
+                               [image("Handle", rect((1, 0.5), pos=(0, 0), size=(KNOB, KNOB)), WHITE, "ui_knob")])])]
     settings_rows += option_row([("Touch", "BUTTONS"), ("Tilt", "TILT"), ("Steering", "WHEEL")],
-                                "OnChangeControlsBtnClick", m, 30, "STEERING")
+                                "OnChangeControlsBtnClick", m, 40, "STEERING")
     settings_rows += option_row([("Low", "LOW"), ("Default", "DEFAULT"), ("High", "HIGH")],
-                                "OnChangeQualityBtnClick", m, -110, "GRAPHICS")
-    settings_rows.append(button("DoneButton", "DONE", rect((0.5, 0), pos=(0, 80), size=(300, 96)),
+                                "OnChangeQualityBtnClick", m, -120, "GRAPHICS")
+    settings_rows.append(button("DoneButton", "DONE", rect((0.5, 0), pos=(0, 90), size=(300, 96)),
                                 [binding(m, "OnBackBtnClick", component="MainMenuManager")], spr="ui_button_accent", size=42))
     menu_buttons = [("PlayButton", "PLAY", "OnPlayBtnClick", None, "ui_button_accent", 60, 0),
                     ("SettingsButton", "SETTINGS", "OnSettingsBtnClick", None, "ui_button_dark", 42, -150),
@@ -274,7 +303,7 @@ def main_menu():
     ]
     for name, label, op, arg, spr, size, y in menu_buttons:
         big = name == "PlayButton"
-        menu_children.append(button(name, label, rect((0.5, 0.5), pos=(0, y - (0 if big else 40)),
+        menu_children.append(button(name, label, rect((0.5, 0.5), pos=(0, y),
                                                       size=(520 if big else 440, 130 if big else 100)),
                                     [binding(m, op, arg, "MainMenuManager")], spr=spr, size=size))
     quit_window = image("Window", rect((0.5, 0.5), size=(960, 480)), WHITE, "ui_window", children=[
@@ -290,7 +319,8 @@ def main_menu():
             backdrop(),
             obj("MenuPanel", [stretch()], menu_children),
             image("SettingsPanel", stretch(), DIM, active=False, children=[
-                image("Window", rect((0.5, 0.5), size=(1240, 760)), WHITE, "ui_window", children=[
+                # Tall enough to cover the menu's buttons, whose column it sits over.
+                image("Window", rect((0.5, 0.5), size=(1240, 900)), WHITE, "ui_window", children=[
                     text("Title", "SETTINGS", 64, rect((0.5, 1), pos=(0, -80), size=(900, 100)))] + settings_rows)]),
             image("QuitPanel", stretch(), DIM, active=False, children=[quit_window]),
             loading_panel("/MenuCanvas/LoadingPanel"),
@@ -333,7 +363,9 @@ def level_selection():
                               colours=LEVEL_COLOURS,
                               extra=[text("Number", str(i + 1), 120, rect((0.5, 1), pos=(0, -110), size=(260, 150))),
                                      text("Name", name.upper(), 30, rect((0.5, 0), pos=(0, 110), size=(270, 50))),
-                                     text("Kind", kind, 24, rect((0.5, 0), pos=(0, 60), size=(270, 40)), bold=False)]))
+                                     text("Kind", kind, 24, rect((0.5, 0), pos=(0, 60), size=(270, 40)), bold=False),
+                                     image("Lock", rect((1, 1), pos=(-52, -56), size=(72, 84)), WHITE, "ui_lock",
+                                           raycastTarget=False)]))
     objects = [
         {"name": "LevelsManager", "components": [{
             "type": "LevelsManager", "levelSelectionPanel": {"ref": "/LevelCanvas/LevelSelectionPanel"},
@@ -342,7 +374,9 @@ def level_selection():
             "levelBtns": [{"ref": f"/LevelCanvas/LevelSelectionPanel/Levels/Level{i + 1}", "component": "Button"}
                           for i in range(len(LEVELS))],
             "levels": [{"levelName": n, "raceType": r, "aiDifficulty": d, "laps": l, "aiCount": a}
-                       for n, r, d, l, a in LEVELS]}]},
+                       for n, r, d, l, a in LEVELS],
+            "levelLocks": [{"ref": f"/LevelCanvas/LevelSelectionPanel/Levels/Level{i + 1}/Lock"}
+                           for i in range(len(LEVELS))]}]},
         camera(),
         canvas("LevelCanvas", [
             backdrop(),

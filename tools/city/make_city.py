@@ -306,10 +306,14 @@ def level_ui():
                     obj("Title", [rect((0, 1), (1, 1), (0, -40), (-40, 60)), text("OBJECTIVE", 40, True)]),
                     obj("ObjectiveText", [rect((0, 0), (1, 1), (0, 10), (-80, -150)),
                                           text("", 28, False, "MiddleCenter")]),
-                    obj("StartButton", [rect((0.5, 0), (0.5, 0), (0, 56), (260, 72)),
-                                        image((1.0, 0.62, 0.1, 1.0)),
+                    # The menus' main-action button: the rounded orange sprite, lighter when
+                    # hovered and darker when pressed.
+                    obj("StartButton", [rect((0.5, 0), (0.5, 0), (0, 56), (260, 80)),
+                                        dict(image((1, 1, 1, 1)), sprite=asset("templates/frontend/ui_button_accent")),
                                         {"type": "Button", "onClick": [{"target": ref("/GameManager", "GameManager"),
-                                                                        "operation": "StartRace"}]}],
+                                                                        "operation": "StartRace"}],
+                                         "normalColor": [1, 1, 1, 1], "highlightedColor": [1.0, 0.92, 0.8, 1],
+                                         "pressedColor": [0.85, 0.72, 0.6, 1]}],
                         children=[obj("Label", [rect((0, 0), (1, 1)), text("START", 34, True)])]),
                 ], active=False)
     timer = obj("TimerText", [rect((0.5, 1), (0.5, 1), (0, -44), (240, 64)), text("00:00", 44, True)])
