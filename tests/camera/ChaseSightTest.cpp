@@ -1,6 +1,7 @@
 // The chase camera in the real Gameplay level, with the rivals right behind the player's bus: a
 // probe counts the frames in which something stands between the camera and the bus (a building,
-// the road, another bus) or the camera sits inside another bus.
+// the road, another bus) or the camera sits inside another bus. The camera rises over a vehicle in
+// the way, so the bus stays in view.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -106,7 +107,9 @@ class ChaseSight : public ::testing::Test {
       if (camera->cameraMode != Kestrel::CameraMode::Chase) continue;
       ++count.frames;
       const Vector3 eye = camera->transform().position();
-      const Vector3 bus = player->transform().position() + Vector3::up() * 1.8f;
+      // The lower back of the bus, just ahead of its tail: what a tailgater's roof hides first.
+      const engine::Transform& body = player->transform();
+      const Vector3 bus = body.position() - body.forward() * 4.5f + body.up() * 1.2f;
       const Vector3 line = bus - eye;
       engine::RaycastOptions options;
       options.maxDistance = line.magnitude();

@@ -338,7 +338,8 @@ def camera_rig(city):
             rotation=(14, grid_yaw - 120, 0)),
         obj("PlayerCamera", [camera(60, 0, far=520, culling_mask=WORLD_MASK, cull_distances=CULL_DISTANCES), {"type": "Kestrel::PlayerCamera", "distance": CHASE_DISTANCE,
                                                         "height": CHASE_HEIGHT, "lookAtHeight": 2.4, "heightDamping": 4.0,
-                                                        "rotationDamping": 3.0, "distanceMultiplier": 0.04}],
+                                                        "rotationDamping": 3.0, "distanceMultiplier": 0.04,
+                                                        "sightBack": 5.6, "sightHeight": 0.9, "sightSpread": 1.1}],
             tag="MainCamera", position=(city.nodes[0][0], city.nodes[0][1] + 6, city.nodes[0][2])),
         # Low over the map (it draws only its own layer, so nothing is in the way): the distance
         # fog, measured from the camera, would otherwise wash out the racers' markers.
