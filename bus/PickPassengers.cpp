@@ -7,6 +7,7 @@
 #include "bus/LevelStatics.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/math/TextFormat.h"
 #include "engine/physics/Collider.h"
 #include "engine/reflect/MemberPath.h"
 #include "engine/reflect/Reflect.h"
@@ -30,6 +31,17 @@ void ShowNextLevelButton(bool show) {
   engine::SceneObject* object = dynamic_cast<engine::SceneObject*>(target);
   if (auto* component = dynamic_cast<engine::Component*>(target)) object = &component->gameObject();
   if (object) object->SetActive(show);
+}
+
+// The results panel's reward line in the bus game: the cash the level paid into "CASH", which is
+// what the store spends. The race kit's own line (its currency, which the bus game never shows)
+// is written by the race's end just before and is replaced here.
+void ShowLevelCash(int cash) {
+  Kestrel::RaceUI* ui = Kestrel::RaceUI::instance.get();
+  if (!ui) return;
+  const engine::MemberAccess line = engine::GetMember(*ui, "rewardTexts.rewardCurrency");
+  if (!line.ok || !line.value.AsObject()) return;
+  engine::SetMember(*ui, "rewardTexts.rewardCurrency.text", "Cash earned : " + engine::FormatN0(cash));
 }
 
 }  // namespace
@@ -73,6 +85,7 @@ void PickPassengers::FinishLine() {
   // comes round once more under AI control.
   const bool decides = !levelDecided_ && !LevelStatics::Of(w).isLevelFailed && progress &&
                        progress->raceCompletion > 0.0f && gameObject().CompareTag("Player");
+  int paid = -1;  // the cash this crossing pays, once the level is decided
   if (decides) {
     levelDecided_ = true;
     LevelStatics& level = LevelStatics::Of(w);
@@ -82,12 +95,15 @@ void PickPassengers::FinishLine() {
         BusPrefs::SetLevelUnlockStatus(w, next, kUnlocked);
       ShowNextLevelButton(level.currentLevel != level.totalLevels);
       BusPrefs::SetCash(w, BusPrefs::GetCash(w) + level.levelCash);
+      paid = level.levelCash;
       engine::Log::Info("Level {} won: {} cash paid", level.currentLevel, level.levelCash);
     } else {
       ShowNextLevelButton(false);
+      paid = 0;
     }
   }
   stats.FinishRace();
+  if (paid >= 0) ShowLevelCash(paid);
 }
 
 BUSGAME_REFLECT(PickPassengers) {

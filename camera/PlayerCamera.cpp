@@ -1,8 +1,12 @@
 #include "camera/PlayerCamera.h"
 
+#include <optional>
+
 #include "camera/CameraManager.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Camera.h"
@@ -90,7 +94,7 @@ void PlayerCamera::ChaseCamera() {
   const float dt = world().time().deltaTime();
   const float carHeading = car.eulerAngles().y;
 
-  wantedHeight_ = car.position().y + height;
+  wantedHeight_ = car.position().y + height + rise_;
   currentHeight_ = t.position().y;
   currentRotationAngle_ = t.eulerAngles().y;
   if (!lookLeft && !lookRight && !lookBack) wantedRotationAngle_ = carHeading;
@@ -116,6 +120,36 @@ void PlayerCamera::ChaseCamera() {
   wantedPosition_ = Vector3{carPosition.x, currentHeight_, carPosition.z};
   t.set_position(wantedPosition_ - currentRotation_ * Vector3::forward() * currentDistance_);
   t.LookAt(carPosition + Vector3::up() * lookAtHeight);
+
+  // The lift takes effect through the height follow from the next frame: up at the height
+  // damping rate, back down slowly once nothing is in the way.
+  if (riseOverVehicles) {
+    const bool blocked = VehicleInTheWay();
+    rise_ = Lerp(rise_, blocked ? riseHeight : 0.0f, dt * (blocked ? heightDamping : riseEaseBack));
+  } else {
+    rise_ = 0.0f;
+  }
+}
+
+bool PlayerCamera::VehicleInTheWay() const {
+  const engine::Transform& car = *target;
+  // Seen from where the camera would be without the lift, so that the lift holds while the
+  // vehicle is there instead of bobbing at the height where the view just clears.
+  const Vector3 eye = transform().position() - Vector3::up() * rise_;
+  engine::RaycastOptions options;
+  options.triggers = engine::QueryTriggerInteraction::Ignore;
+  options.ignoreObject = &car.gameObject();
+  for (const float side : {-1.0f, 0.0f, 1.0f}) {
+    const Vector3 point = car.position() - car.forward() * sightBack + car.up() * sightHeight +
+                          car.right() * (side * sightSpread);
+    const Vector3 line = point - eye;
+    options.maxDistance = line.magnitude();
+    const std::optional<engine::RaycastHit> hit =
+        engine::Physics::Raycast(world(), eye, line.normalized(), options);
+    // Only another vehicle counts: the road on a crest or a kerb is not worth a jump of the view.
+    if (hit && hit->rigidbody) return true;
+  }
+  return false;
 }
 
 void PlayerCamera::FixedCamera() {
@@ -166,6 +200,12 @@ BUSGAME_REFLECT(Kestrel::PlayerCamera) {
       .Field("distanceZoomSpeed", &PlayerCamera::distanceZoomSpeed)
       .Field("distanceMultiplier", &PlayerCamera::distanceMultiplier)
       .Field("distanceBasedOnVelocity", &PlayerCamera::distanceBasedOnVelocity)
+      .Field("riseOverVehicles", &PlayerCamera::riseOverVehicles)
+      .Field("sightBack", &PlayerCamera::sightBack)
+      .Field("sightHeight", &PlayerCamera::sightHeight)
+      .Field("sightSpread", &PlayerCamera::sightSpread)
+      .Field("riseHeight", &PlayerCamera::riseHeight)
+      .Field("riseEaseBack", &PlayerCamera::riseEaseBack)
       .Field("velocityDir", &PlayerCamera::velocityDir)
       .Field("lookLeft", &PlayerCamera::lookLeft)
       .Field("lookRight", &PlayerCamera::lookRight)
@@ -181,6 +221,7 @@ BUSGAME_REFLECT(Kestrel::PlayerCamera) {
       .Field("orbitX", &PlayerCamera::orbitX)
       .Field("orbitY", &PlayerCamera::orbitY)
       .Property("currentDistance", &PlayerCamera::currentDistance)
+      .Property("rise", &PlayerCamera::rise)
       .Operation("SwitchCameras", &PlayerCamera::SwitchCameras)
       .Operation("CycleCameraPositions", &PlayerCamera::CycleCameraPositions);
 }

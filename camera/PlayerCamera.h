@@ -29,6 +29,16 @@ class PlayerCamera : public engine::Behaviour {
   float distanceZoomSpeed = 5.0f;
   float distanceMultiplier = 0.05f;
   bool distanceBasedOnVelocity = true;
+  // A vehicle right behind the followed one must not hide it: when another vehicle comes between
+  // the camera and the lower back of the followed one (sightBack behind its origin, sightHeight
+  // above it, across sightSpread to each side), the chase camera rises by riseHeight, and eases
+  // back down at riseEaseBack per second once the view is clear.
+  bool riseOverVehicles = true;
+  float sightBack = 2.0f;
+  float sightHeight = 0.8f;
+  float sightSpread = 1.0f;
+  float riseHeight = 2.5f;
+  float riseEaseBack = 0.8f;
   // The vehicle's velocity in its own axes (z = forward speed, m/s), from the last chase frame.
   engine::Vector3 velocityDir;
   bool lookLeft = false;
@@ -55,6 +65,7 @@ class PlayerCamera : public engine::Behaviour {
   void CycleCameraPositions();
 
   float currentDistance() const { return currentDistance_; }
+  float rise() const { return rise_; }
   float firstPersonYaw() const { return x_; }
   float firstPersonPitch() const { return y_; }
   const std::vector<engine::Ref<engine::Transform>>& fixedCamPosition() const { return fixedCamPosition_; }
@@ -66,6 +77,7 @@ class PlayerCamera : public engine::Behaviour {
   void ChaseCamera();
   void FixedCamera();
   void FirstPersonCamera();
+  bool VehicleInTheWay() const;
   engine::Transform* Mount() const;
 
   engine::Ref<engine::RigidBody> rigid_;
@@ -74,6 +86,7 @@ class PlayerCamera : public engine::Behaviour {
   float wantedHeight_ = 0;
   float currentRotationAngle_ = 45;
   float currentHeight_ = 0;
+  float rise_ = 0;  // metres the chase height is lifted over a vehicle in the way
   engine::Quaternion currentRotation_{0, 0, 0, 0};
   engine::Vector3 wantedPosition_;
   float x_ = 0;

@@ -8,6 +8,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/math/Color.h"
 
 namespace engine {
 class Material;
@@ -25,4 +26,7 @@ struct Bus {
   float braking = 0;
   int bus_price = 0;
   std::vector<std::shared_ptr<engine::Texture>> colors;  // colour k is element k-1
+  // The look of each paint on the colour buttons (the livery's main colour), one per colour:
+  // each bus has paints of its own, so the swatches change with the bus on show.
+  std::vector<engine::Color> swatchColors;
 };

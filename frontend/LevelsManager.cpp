@@ -39,9 +39,13 @@ void LevelsManager::LoadLevels() {
   for (int n = 1; n <= count; ++n)
     if (!prefs.CheckLevelUnlockStatusKey(n)) prefs.SetLevelUnlockStatus(n, n == 1 ? kUnlocked : kLocked);
   // Each button follows its own key, not the order of the levels.
-  for (int n = 1; n <= count; ++n)
-    FrontEnd::Required(levelBtns[static_cast<std::size_t>(n - 1)], "levelBtns")
-        .set_interactable(prefs.GetLevelUnlockStatus(n) == kUnlocked);
+  for (int n = 1; n <= count; ++n) {
+    const bool unlocked = prefs.GetLevelUnlockStatus(n) == kUnlocked;
+    const auto i = static_cast<std::size_t>(n - 1);
+    FrontEnd::Required(levelBtns[i], "levelBtns").set_interactable(unlocked);
+    if (i < levelLocks.size())
+      if (engine::SceneObject* lock = levelLocks[i].get()) lock->SetActive(!unlocked);
+  }
   LevelStatics::Of(world()).totalLevels = static_cast<int>(levels.size());
 }
 
@@ -102,6 +106,7 @@ BUSGAME_REFLECT(LevelsManager) {
       .Field("loadingBar", &LevelsManager::loadingBar)
       .Field("levelBtns", &LevelsManager::levelBtns)
       .Field("levels", &LevelsManager::levels)
+      .Field("levelLocks", &LevelsManager::levelLocks)
       .Operation("OnPlayLevelBtnClick", &LevelsManager::OnPlayLevelBtnClick)
       .Operation("OnBackBtnClick", &LevelsManager::OnBackBtnClick)
       .Operation("LoadScene", &LevelsManager::LoadScene);

@@ -24,6 +24,8 @@ class LevelsManager : public engine::Behaviour {
   engine::Ref<engine::Image> loadingBar;
   std::vector<engine::Ref<engine::Button>> levelBtns;
   std::vector<LevelsData> levels;
+  // Optional: a lock on each level button (element i on level i+1's), shown while it is locked.
+  std::vector<engine::Ref<engine::SceneObject>> levelLocks;
 
   // The run-wide statics (static:LevelsManager.currentLevel, .totalLevels), kept in the world.
   static int currentLevel(engine::World& world);

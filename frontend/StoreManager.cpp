@@ -1,5 +1,6 @@
 #include "frontend/StoreManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/assets/Material.h"
@@ -94,7 +95,14 @@ void StoreManager::LoadBusData() {
   ShowOwnedLayout(prefs.GetBusUnlockStatus(busNum()) != kLocked);
   UpdateArrows();
   if (engine::SceneObject* model = bus.busObj.get()) model->SetActive(true);
+  TintSwatches(bus);
   Paint(bus, colorNum(), "stored colour");
+}
+
+void StoreManager::TintSwatches(const Bus& bus) {
+  const std::size_t count = std::min(colorSwatches.size(), bus.swatchColors.size());
+  for (std::size_t k = 0; k < count; ++k)
+    if (engine::Image* swatch = colorSwatches[k].get()) swatch->color = bus.swatchColors[k];
 }
 
 void StoreManager::ShowOwnedLayout(bool owned) {
@@ -166,6 +174,7 @@ void StoreManager::OnChooseBusBtnClick(int val) {
   for (int n = 1; n <= static_cast<int>(busList.size()); ++n)
     if (engine::SceneObject* model = busList[static_cast<std::size_t>(n - 1)].busObj.get())
       model->SetActive(n == busNum());
+  TintSwatches(*BusAt(busNum()));
   ShowOwnedLayout(FrontEnd::Prefs(world()).GetBusUnlockStatus(busNum()) != kLocked);
   FrontEnd::SetActive(notEnoughCashPanel, "notEnoughCashPanel", false);
 }
@@ -265,7 +274,8 @@ BUSGAME_REFLECT_RECORD(Bus) {
       .Field("handling", &Bus::handling)
       .Field("braking", &Bus::braking)
       .Field("bus_price", &Bus::bus_price)
-      .Field("colors", &Bus::colors);
+      .Field("colors", &Bus::colors)
+      .Field("swatchColors", &Bus::swatchColors);
 }
 
 BUSGAME_REFLECT(StoreManager) {
@@ -287,6 +297,7 @@ BUSGAME_REFLECT(StoreManager) {
       .Field("customizePanel", &StoreManager::customizePanel)
       .Field("selectedColorObj", &StoreManager::selectedColorObj)
       .Field("colorsBtn", &StoreManager::colorsBtn)
+      .Field("colorSwatches", &StoreManager::colorSwatches)
       .Field("loadingPanel", &StoreManager::loadingPanel)
       .Field("loadingBar", &StoreManager::loadingBar)
       .Field("busList", &StoreManager::busList)

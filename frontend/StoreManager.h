@@ -37,6 +37,8 @@ class StoreManager : public engine::Behaviour {
   engine::Ref<engine::SceneObject> customizePanel;
   engine::Ref<engine::SceneObject> selectedColorObj;
   std::vector<engine::Ref<engine::SceneObject>> colorsBtn;
+  // The swatch image on colour button k (element k-1), tinted with the paint of the bus on show.
+  std::vector<engine::Ref<engine::Image>> colorSwatches;
   engine::Ref<engine::SceneObject> loadingPanel;
   engine::Ref<engine::Image> loadingBar;
   std::vector<Bus> busList;
@@ -67,6 +69,7 @@ class StoreManager : public engine::Behaviour {
   void ShowOwnedLayout(bool owned);
   void UpdateArrows();
   void PlaceColorMarker();
+  void TintSwatches(const Bus& bus);
   // Paints the bus's body and glass with its colour; false (and one error) outside its colours.
   bool Paint(const Bus& bus, int colorNum, const char* why);
   Bus* BusAt(int busNum);

@@ -9,6 +9,7 @@ import json
 import math
 import os
 import struct
+import sys
 import zlib
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
@@ -83,6 +84,28 @@ def arrow(width, height, left, colour):
     return pixel
 
 
+def padlock(width, height):
+    """A white padlock with a dark outline: a rounded body with a keyhole under an arched shackle."""
+    body_top = height * 0.45
+    box = rounded(width, int(height - body_top), 14, WHITE, [0.1, 0.12, 0.18, 1], 5)
+
+    def pixel(x, y):
+        if y >= body_top:
+            r, g, b, a = box(x, int(y - body_top))
+            cx, cy = width / 2, body_top + (height - body_top) * 0.45
+            if a > 0 and (math.hypot(x + 0.5 - cx, y + 0.5 - cy) < 8 or (abs(x + 0.5 - cx) < 4 and cy < y + 0.5 < cy + 20)):
+                return (0.1, 0.12, 0.18, 1)
+            return (r, g, b, a)
+        # the shackle: a half ring over the body
+        cx, cy, outer, inner = width / 2, body_top, width * 0.36, width * 0.36 - 14
+        d = math.hypot(x + 0.5 - cx, y + 0.5 - cy)
+        if inner - 4 <= d <= outer + 4:
+            edge = inner <= d <= outer
+            return (1, 1, 1, 1) if edge else (0.1, 0.12, 0.18, 1)
+        return (0, 0, 0, 0)
+    return pixel
+
+
 def write_sprites():
     folder = os.path.join(ROOT, SPRITES)
     os.makedirs(folder, exist_ok=True)
@@ -92,7 +115,10 @@ def write_sprites():
         "ui_option_selected": (256, 96, rounded(256, 96, 22, ACCENT, WHITE, 6, 0.25)),
         "ui_option_unselected": (256, 96, rounded(256, 96, 22, [0.2, 0.23, 0.3, 0.95], [0.4, 0.44, 0.52, 1], 3, 0.1)),
         "ui_panel": (256, 256, rounded(256, 256, 28, PANEL, [1, 1, 1, 0.12], 3)),
-        "ui_window": (640, 400, rounded(640, 400, 36, [0.07, 0.09, 0.14, 0.97], [1, 1, 1, 0.18], 4)),
+        # Windows over other screens are opaque: nothing of the screen below reads through them.
+        "ui_window": (640, 400, rounded(640, 400, 36, [0.07, 0.09, 0.14, 1.0], [0.36, 0.4, 0.48, 1.0], 4)),
+        "ui_knob": (96, 96, rounded(96, 96, 48, WHITE, ACCENT, 10)),
+        "ui_lock": (96, 112, padlock(96, 112)),
         "ui_bar_back": (256, 32, rounded(256, 32, 14, [0.05, 0.06, 0.09, 0.9])),
         "ui_bar_fill": (256, 32, rounded(256, 32, 14, ACCENT, None, 0, 0.4)),
         
@@ -240,25 +266,29 @@ def option_row(names, operation, ops_target, y, label):
     return children
 
 
+KNOB = 48  # the volume knob, a little taller than its 40-pixel track
+
+
 def main_menu():
     m = "/MainMenuManager"
     s = "/MenuCanvas/SettingsPanel/Window"
     settings_rows = []
-    settings_rows += [text("VolumeLabel", "VOLUME", 38, rect((0, 0.5), pos=(190, 170), size=(320, 80)), align="MiddleLeft"),
-                      obj("VolumeSlider", [rect((0.5, 0.5), pos=(170, 170), size=(760, 40)),
+    settings_rows += [text("VolumeLabel", "VOLUME", 38, rect((0, 0.5), pos=(190, 200), size=(320, 80)), align="MiddleLeft"),
+                      obj("VolumeSlider", [rect((0.5, 0.5), pos=(170, 200), size=(760, 40)),
                                            {"type": "Image", "color": WHITE, "sprite": sprite("ui_bar_back")},
                                            {"type": "Slider", "value": 1.0,
                                             "fillRect": {"ref": s + "/VolumeSlider/FillArea/Fill", "component": "RectTransform"},
                                             "handleRect": {"ref": s + "/VolumeSlider/HandleArea/Handle", "component": "RectTransform"},
                                             "onValueChanged": [binding(m, "OnChangeGameVolumeBtnClick", component="MainMenuManager")]}],
                           [obj("FillArea", [stretch(6)], [image("Fill", rect((0, 0), (1, 1), (0, 0), (0, 0)), WHITE, "ui_bar_fill")]),
-                           obj("HandleArea", [rect((0, 0), (1, 1), (0, 0), (-30, 0))],
-                               [image("Handle", rect((1, 0.5), pos=(0, 0), size=(56, 56)), WHITE, "ui_swatch_ring")])])]
+                           # Inset by half the knob, so that at either end the knob stops flush with the track.
+                           obj("HandleArea", [rect((0, 0), (1, 1), (0, 0), (-KNOB, 0))],
+                               [image("Handle", rect((1, 0.5), pos=(0, 0), size=(KNOB, KNOB)), WHITE, "ui_knob")])])]
     settings_rows += option_row([("Touch", "BUTTONS"), ("Tilt", "TILT"), ("Steering", "WHEEL")],
-                                "OnChangeControlsBtnClick", m, 30, "STEERING")
+                                "OnChangeControlsBtnClick", m, 40, "STEERING")
     settings_rows += option_row([("Low", "LOW"), ("Default", "DEFAULT"), ("High", "HIGH")],
-                                "OnChangeQualityBtnClick", m, -110, "GRAPHICS")
-    settings_rows.append(button("DoneButton", "DONE", rect((0.5, 0), pos=(0, 80), size=(300, 96)),
+                                "OnChangeQualityBtnClick", m, -120, "GRAPHICS")
+    settings_rows.append(button("DoneButton", "DONE", rect((0.5, 0), pos=(0, 90), size=(300, 96)),
                                 [binding(m, "OnBackBtnClick", component="MainMenuManager")], spr="ui_button_accent", size=42))
     menu_buttons = [("PlayButton", "PLAY", "OnPlayBtnClick", None, "ui_button_accent", 60, 0),
                     ("SettingsButton", "SETTINGS", "OnSettingsBtnClick", None, "ui_button_dark", 42, -150),
@@ -273,7 +303,7 @@ def main_menu():
     ]
     for name, label, op, arg, spr, size, y in menu_buttons:
         big = name == "PlayButton"
-        menu_children.append(button(name, label, rect((0.5, 0.5), pos=(0, y - (0 if big else 40)),
+        menu_children.append(button(name, label, rect((0.5, 0.5), pos=(0, y),
                                                       size=(520 if big else 440, 130 if big else 100)),
                                     [binding(m, op, arg, "MainMenuManager")], spr=spr, size=size))
     quit_window = image("Window", rect((0.5, 0.5), size=(960, 480)), WHITE, "ui_window", children=[
@@ -289,7 +319,8 @@ def main_menu():
             backdrop(),
             obj("MenuPanel", [stretch()], menu_children),
             image("SettingsPanel", stretch(), DIM, active=False, children=[
-                image("Window", rect((0.5, 0.5), size=(1240, 760)), WHITE, "ui_window", children=[
+                # Tall enough to cover the menu's buttons, whose column it sits over.
+                image("Window", rect((0.5, 0.5), size=(1240, 900)), WHITE, "ui_window", children=[
                     text("Title", "SETTINGS", 64, rect((0.5, 1), pos=(0, -80), size=(900, 100)))] + settings_rows)]),
             image("QuitPanel", stretch(), DIM, active=False, children=[quit_window]),
             loading_panel("/MenuCanvas/LoadingPanel"),
@@ -316,7 +347,7 @@ LEVELS = [
     ("Morning Run", "Circuit", "Easy", 1, 3),
     ("School Rush", "Circuit", "Easy", 1, 3),
     ("Market Day", "Circuit", "Meduim", 1, 3),
-    ("Roadworks", "LapKnockout", "Easy", 3, 3),
+    ("Roadworks", "LapKnockout", "Meduim", 3, 3),
     ("City Festival", "Circuit", "Hard", 2, 3),
 ]
 
@@ -332,7 +363,9 @@ def level_selection():
                               colours=LEVEL_COLOURS,
                               extra=[text("Number", str(i + 1), 120, rect((0.5, 1), pos=(0, -110), size=(260, 150))),
                                      text("Name", name.upper(), 30, rect((0.5, 0), pos=(0, 110), size=(270, 50))),
-                                     text("Kind", kind, 24, rect((0.5, 0), pos=(0, 60), size=(270, 40)), bold=False)]))
+                                     text("Kind", kind, 24, rect((0.5, 0), pos=(0, 60), size=(270, 40)), bold=False),
+                                     image("Lock", rect((1, 1), pos=(-52, -56), size=(72, 84)), WHITE, "ui_lock",
+                                           raycastTarget=False)]))
     objects = [
         {"name": "LevelsManager", "components": [{
             "type": "LevelsManager", "levelSelectionPanel": {"ref": "/LevelCanvas/LevelSelectionPanel"},
@@ -341,7 +374,9 @@ def level_selection():
             "levelBtns": [{"ref": f"/LevelCanvas/LevelSelectionPanel/Levels/Level{i + 1}", "component": "Button"}
                           for i in range(len(LEVELS))],
             "levels": [{"levelName": n, "raceType": r, "aiDifficulty": d, "laps": l, "aiCount": a}
-                       for n, r, d, l, a in LEVELS]}]},
+                       for n, r, d, l, a in LEVELS],
+            "levelLocks": [{"ref": f"/LevelCanvas/LevelSelectionPanel/Levels/Level{i + 1}/Lock"}
+                           for i in range(len(LEVELS))]}]},
         camera(),
         canvas("LevelCanvas", [
             backdrop(),
@@ -361,6 +396,13 @@ BUSES = [
     ("Bus2", 5000, 0.7, 0.65, 0.55, 0.65, "METRO LINER"),
     ("Bus3", 12000, 0.9, 0.8, 0.7, 0.8, "EXPRESS COACH"),
 ]
+
+
+def paint_swatches(bus):
+    """The main colour of each of the bus's paints, from the livery table the textures are painted from."""
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools", "textures"))
+    from make_textures import PAINTS
+    return [[int(base[i:i + 2], 16) / 255.0 for i in (1, 3, 5)] + [1.0] for base, *_ in PAINTS[bus]]
 
 
 def display_bus(index, template):
@@ -386,11 +428,12 @@ def store():
                                                               fillMethod="Horizontal", fillAmount=0.0)]))
     stats = image("Stats", rect((0, 0.5), pos=(330, 40), size=(600, 420)), WHITE, "ui_panel", children=stat_rows)
     swatches = []
-    swatch_colours = [[0.95, 0.75, 0.1, 1], [0.85, 0.15, 0.15, 1], [0.15, 0.45, 0.9, 1], [0.2, 0.7, 0.3, 1]]
+    # Each bus has paints of its own; the store tints the swatches with the bus on show.
+    swatch_colours = {i + 1: paint_swatches(i + 1) for i in range(len(BUSES))}
     for k in range(4):
         swatches.append(button(f"Color{k + 1}", None, rect((0.5, 0.5), pos=(-240 + k * 160, 20), size=(120, 120)),
                                [binding(m, "OnChooseBusColorBtnClick", k + 1, "StoreManager")], spr="ui_option_unselected"))
-        swatches[-1]["children"] = [image("Swatch", stretch(14), swatch_colours[k])]
+        swatches[-1]["children"] = [image("Swatch", stretch(14), swatch_colours[1][k])]
     objects = [
         {"name": "StoreManager", "components": [{
             "type": "StoreManager", "storePanel": {"ref": p},
@@ -408,12 +451,15 @@ def store():
             "customizePanel": {"ref": "/StoreCanvas/CustomizePanel"},
             "selectedColorObj": {"ref": "/StoreCanvas/CustomizePanel/Window/Marker"},
             "colorsBtn": [{"ref": f"/StoreCanvas/CustomizePanel/Window/Color{k + 1}"} for k in range(4)],
+            "colorSwatches": [{"ref": f"/StoreCanvas/CustomizePanel/Window/Color{k + 1}/Swatch", "component": "Image"}
+                              for k in range(4)],
             "loadingPanel": {"ref": "/StoreCanvas/LoadingPanel"},
             "loadingBar": {"ref": "/StoreCanvas/LoadingPanel/BarBack/Bar", "component": "Image"},
             "busList": [{"busName": t, "busObj": {"ref": f"/Turntable/Buses/{t}"},
                          "busBody": {"asset": f"materials/bus{i + 1}_body"}, "busGlass": {"asset": f"materials/bus{i + 1}_glass"},
                          "acceleration": acc, "topSpeed": top, "handling": han, "braking": brk, "bus_price": price,
-                         "colors": [{"asset": f"textures/bus{i + 1}_body_{k}"} for k in range(1, 5)]}
+                         "colors": [{"asset": f"textures/bus{i + 1}_body_{k}"} for k in range(1, 5)],
+                         "swatchColors": swatch_colours[i + 1]}
                         for i, (t, price, top, acc, han, brk, _) in enumerate(BUSES)],
             "cameraObj": {"ref": "/Turntable/CameraRig"}, "cameraSpeed": 10.0}]},
         {"name": "Environment", "components": [{"type": "RenderSettings", "environment": {

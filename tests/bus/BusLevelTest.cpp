@@ -6,6 +6,7 @@
 #include "bus/PickPassengers.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/Text.h"
+#include "hud/RaceUI.h"
 #include "tests/race/RaceFixture.h"
 
 namespace bustest {
@@ -210,6 +211,13 @@ class PickupTest : public ::testing::Test {
     player->GetComponent<Kestrel::ProgressTracker>()->raceCompletion = completion;
     pick->OnTriggerEnter(*finish);
   }
+  // A race HUD with just the reward line of the results panel.
+  Kestrel::RaceUI& Hud() {
+    auto& ui = track.world.CreateObject("HUD").AddComponent<Kestrel::RaceUI>();
+    ui.rewardTexts.rewardCurrency = &track.world.CreateObject("Reward").AddComponent<engine::Text>();
+    track.world.Step(0.02f);
+    return ui;
+  }
   racetest::RaceTrack track;
   Kestrel::Statistics* player = nullptr;
   PickPassengers* pick = nullptr;
@@ -261,6 +269,23 @@ TEST_F(PickupTest, SecondPlaceOrNoProgressPaysNothingButFinishes) {
   EXPECT_EQ(track.prefs().GetInt("CASH"), 0);
   EXPECT_EQ(track.prefs().GetString("LEVEL_2_UNLOCKED"), "Locked");
   EXPECT_TRUE(player->finishedRace);
+}
+
+// The results panel tells the cash the level paid, not the race kit's own reward; a kit race's HUD
+// keeps the kit's line.
+TEST_F(PickupTest, TheResultsRewardLineStatesTheCashTheLevelPaid) {
+  Kestrel::RaceUI& ui = Hud();
+  Levels(2, 5, 1500);
+  CrossFinish(1);
+  EXPECT_EQ(ui.rewardTexts.rewardCurrency->text, "Cash earned : 1,500");
+  EXPECT_EQ(track.prefs().GetInt("CASH"), 1500);
+}
+
+TEST_F(PickupTest, ALostLevelStatesThatItPaidNothing) {
+  Kestrel::RaceUI& ui = Hud();
+  Levels(2, 5, 1500);
+  CrossFinish(3);
+  EXPECT_EQ(ui.rewardTexts.rewardCurrency->text, "Cash earned : 0");
 }
 
 TEST_F(PickupTest, DroppingOntoTheLineWithoutALapDrivenIsNoFinish) {

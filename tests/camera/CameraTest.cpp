@@ -5,6 +5,7 @@
 #include "camera/PlayerCamera.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
@@ -54,6 +55,41 @@ TEST(PlayerCameraTest, ChaseDistanceSettlesAtSixAtTwentyMetresPerSecond) {
   EXPECT_NEAR(cam.velocityDir.z, 20.0f, 0.01f);
   const Vector3 behind = car.root->transform().position() - cam.transform().position();
   EXPECT_GT(behind.z, 5.0f) << "the chase camera sits behind";
+}
+
+// A vehicle between the chase camera and the back of the followed one lifts the camera over it;
+// scenery in the same place does not, and the lift eases away once the vehicle has gone.
+TEST(PlayerCameraTest, ChaseRisesOverAVehicleInTheWayAndEasesBack) {
+  World world;
+  Vehicle car(world);
+  auto& cam = world.CreateObject("Camera").AddComponent<PlayerCamera>();
+  cam.sightBack = 0.0f;
+  cam.sightSpread = 0.0f;
+  cam.sightHeight = 0.5f;
+  Frames(world, 200);
+  const float settled = cam.transform().position().y;
+  EXPECT_NEAR(settled, 1.5f, 0.05f);
+
+  SceneObject& wall = world.CreateObject("Wall");
+  wall.transform().set_position({0, 1.0f, -2.5f});
+  wall.AddComponent<BoxCollider>().set_size({3, 2, 0.5f});
+  Frames(world, 100);
+  EXPECT_FLOAT_EQ(cam.rise(), 0.0f) << "scenery is not a vehicle";
+  wall.SetActive(false);
+
+  SceneObject& rival = world.CreateObject("Rival");
+  rival.transform().set_position({0, 1.0f, -2.5f});
+  rival.AddComponent<BoxCollider>().set_size({3, 2, 0.5f});
+  rival.AddComponent<RigidBody>().set_isKinematic(true);
+  Frames(world, 100);
+  EXPECT_NEAR(cam.rise(), cam.riseHeight, 0.05f);
+  EXPECT_NEAR(cam.transform().position().y, settled + cam.riseHeight, 0.1f);
+
+  rival.SetActive(false);
+  Frames(world, 10);
+  EXPECT_GT(cam.rise(), 1.0f) << "eases back, no jump";
+  Frames(world, 400);
+  EXPECT_NEAR(cam.rise(), 0.0f, 0.05f);
 }
 
 TEST(PlayerCameraTest, CameraButtonCyclesFirstPersonFixedChase) {

@@ -130,6 +130,10 @@ TEST_F(GameplayContent, FiveLevelsEachWithTheirOwnStationsTimerAndCash) {
   ASSERT_GE(levels.size(), 5u);
   std::set<std::string> places;
   std::set<std::string> levelObjects;
+  const json station = Read("templates/BusStation.json");
+  const double triggerLength = (*Component(*FindChild(station, "PickupTrigger"), "BoxCollider"))["size"][2];
+  std::size_t lastCount = 0;
+  double lastTimer = 1e9;
   for (const json& level : levels) {
     SCOPED_TRACE(level["levelName"].get<std::string>());
     EXPECT_GE(level["levelTimer"].get<double>(), 90.0);
@@ -145,10 +149,22 @@ TEST_F(GameplayContent, FiveLevelsEachWithTheirOwnStationsTimerAndCash) {
     ASSERT_NE(stations, nullptr);
     EXPECT_GE((*stations)["children"].size(), 4u);
     EXPECT_NE(FindChild(*content, "Decoration"), nullptr);
+    std::vector<std::array<double, 2>> sites;
     for (const json& station : (*stations)["children"]) {
       EXPECT_EQ(station["template"], "templates/BusStation");
       places.insert(station["transform"]["position"].dump());
+      sites.push_back({station["transform"]["position"][0], station["transform"]["position"][2]});
     }
+    // Stations stand on straights, so centres this far apart keep the pickup zones 40 m apart.
+    for (std::size_t i = 0; i < sites.size(); ++i)
+      for (std::size_t j = i + 1; j < sites.size(); ++j)
+        EXPECT_GE(std::hypot(sites[i][0] - sites[j][0], sites[i][1] - sites[j][1]) - triggerLength, 40.0)
+            << "stations " << i + 1 << " and " << j + 1;
+    // Later levels are harder: more stations against a shorter clock.
+    EXPECT_GT((*stations)["children"].size(), lastCount);
+    EXPECT_LT(level["levelTimer"].get<double>(), lastTimer);
+    lastCount = (*stations)["children"].size();
+    lastTimer = level["levelTimer"].get<double>();
   }
   EXPECT_GE(places.size(), 8u) << "distinct station sites";
 }

@@ -35,7 +35,11 @@ class StoreManagerTest : public FrontEndFixture {
     store.braking = &Add<engine::Image>("Braking", root);
     store.customizePanel = &Child("CustomizePanel", root);
     store.selectedColorObj = &Child("Marker", root);
-    for (int k = 1; k <= 4; ++k) store.colorsBtn.emplace_back(&Child("Color" + std::to_string(k), root));
+    for (int k = 1; k <= 4; ++k) {
+      engine::SceneObject& button = Child("Color" + std::to_string(k), root);
+      store.colorsBtn.emplace_back(&button);
+      store.colorSwatches.emplace_back(&Add<engine::Image>("Swatch", button));
+    }
     store.loadingPanel = &Child("Loading", root);
     store.loadingBar = &Add<engine::Image>("Bar", root);
     const int prices[] = {0, 5000, 0};
@@ -47,12 +51,18 @@ class StoreManagerTest : public FrontEndFixture {
       bus.busGlass = glasses[n - 1];
       bus.bus_price = prices[n - 1];
       bus.topSpeed = 0.25f * static_cast<float>(n);
-      for (int k = 0; k < 4; ++k) bus.colors.push_back(paints[n - 1][k]);
+      for (int k = 0; k < 4; ++k) {
+        bus.colors.push_back(paints[n - 1][k]);
+        bus.swatchColors.push_back(Swatch(n, k + 1));
+      }
       store.busList.push_back(bus);
     }
     root.SetActive(true);
     return store;
   }
+
+  // A colour of its own for paint k of bus n.
+  static engine::Color Swatch(int n, int k) { return {0.1f * static_cast<float>(n), 0.2f * static_cast<float>(k), 0.5f, 1}; }
 
   std::shared_ptr<engine::Material> bodies[3] = {std::make_shared<engine::Material>("Standard"),
                                                  std::make_shared<engine::Material>("Standard"),
@@ -104,6 +114,17 @@ TEST_F(StoreManagerTest, AColourRepaintsBothSharedMaterialsOfTheBusOnShowAndIsSt
   EXPECT_EQ(bodies[0]->mainTexture, paints[0][0]);
   EXPECT_EQ(store().GetInt("BUS_2_COLOR"), 3);
   EXPECT_EQ(&shop.selectedColorObj->transform().parent()->gameObject(), shop.colorsBtn[2].get());
+}
+
+TEST_F(StoreManagerTest, EachSwatchShowsThePaintThatColourGivesTheBusOnShow) {
+  store().SetInt("CURRENT_BUS_NUM", 2);
+  StoreManager& shop = Open();
+  for (int k = 1; k <= 4; ++k) EXPECT_EQ(shop.colorSwatches[k - 1]->color, Swatch(2, k)) << "opened on bus 2";
+  shop.OnChooseBusBtnClick(1);
+  for (int k = 1; k <= 4; ++k) EXPECT_EQ(shop.colorSwatches[k - 1]->color, Swatch(3, k)) << "stepped to bus 3";
+  shop.OnChooseBusBtnClick(-1);
+  shop.OnChooseBusBtnClick(-1);
+  for (int k = 1; k <= 4; ++k) EXPECT_EQ(shop.colorSwatches[k - 1]->color, Swatch(1, k)) << "back to bus 1";
 }
 
 TEST_F(StoreManagerTest, NumbersOutsideTheCatalogueAreLoggedAndTheStoreStaysUsable) {

@@ -18,6 +18,11 @@ MODELS = {
                  maxSpeed=84, motorTorque=15500, brakeTorque=34000, maxSteerAngle=42, cornering=7.0,
                  spring=110000, damper=9000, antiRoll=28000),
 }
+# The rivals' own set-up on top of their model: the long Metro Express pulls harder out of the
+# hairpins under the computer's hands, so that it keeps up with the pack.
+RIVAL_TUNING = {
+    "bus2": dict(motorTorque=15500),
+}
 WHEEL_RADIUS = 0.52
 SUSPENSION = 0.3
 
@@ -40,7 +45,7 @@ def tyre(name, x, z, root):
 
 
 def bus_object(key, name, body_material, glass_material, player):
-    m = MODELS[key]
+    m = MODELS[key] if player else dict(MODELS[key], **RIVAL_TUNING.get(key, {}))
     hw = m["width"] / 2 - 0.22
     wheels = []
     wheel_objects = []
@@ -96,8 +101,10 @@ def bus_object(key, name, body_material, glass_material, player):
         obj("MinimapMarker", [scenery([piece("box", (0, 4.0, 0), (22, 0.4, 30), 0, solid=False)],
                                       ["materials/minimap_player" if player else "materials/minimap_rival"],
                                       static=False, collide=False, shadows=False)], layer="Minimap"),
+        # The driver's eyes just behind the windscreen and under the destination sign, looking a
+        # little down the road.
         obj("CameraDriver", [{"type": "Kestrel::ChildCameraPosition", "mode": "FirstPerson"}],
-            position=(-0.65, 2.25, half - 1.0)),
+            position=(-0.55, 2.2, half - 0.45), rotation=(6, 0, 0)),
         obj("CameraFront", [{"type": "Kestrel::ChildCameraPosition", "mode": "Fixed"}],
             position=(0, 3.9, half + 0.5), rotation=(12, 0, 0)),
     ]

@@ -34,6 +34,7 @@ KERB_HEIGHT = 0.12
 PAVEMENT = 4.0
 ROADSIDE = ROAD_WIDTH / 2 + KERB_WIDTH + PAVEMENT  # centre line to the back of the pavement
 GRID_SLOTS = 6
+CHECKPOINTS = 4               # time checkpoints, evenly round the lap
 GRID_CLEAR = 16.0 + 8.0 * GRID_SLOTS + 40.0  # route distance of the first node the racers register
 MINIMAP_LAYER = 10
 DETAIL_LAYER = 11
@@ -43,13 +44,20 @@ CULL_DISTANCES = [0.0] * DETAIL_LAYER + [DETAIL_DISTANCE]
 CELL = 150.0                  # scenery batches per square of this size, so that whole blocks cull
 
 LEVELS = [
-    # name, stations (site indices), timer, cash, objective
-    ("Morning Run", [0, 2, 5, 7], 240.0, 500),
-    ("School Rush", [1, 3, 4, 6, 8], 235.0, 750),
-    ("Market Day", [0, 2, 3, 5, 7, 9], 230.0, 1000),
-    ("Roadworks", [1, 2, 4, 5, 6, 8, 9], 225.0, 1500),
-    ("City Festival", [0, 1, 3, 4, 5, 6, 7, 8], 220.0, 2000),
+    # name, stations (the level tool spreads them round the lap, tools/city/stations.py), timer, cash
+    ("Morning Run", 4, 240.0, 500),
+    ("School Rush", 5, 230.0, 750),
+    ("Market Day", 6, 220.0, 1000),
+    ("Roadworks", 7, 215.0, 1500),
+    ("City Festival", 8, 210.0, 2000),
 ]
+
+
+def grid_slot(k):
+    """Route distance and side of grid slot k (0 = pole): the pole is the slot nearest the first
+    bend, so a racer placed at rank n starts behind the n - 1 before it."""
+    row = GRID_SLOTS - 1 - k
+    return 16.0 + 8.0 * row, -3.3 if row % 2 == 0 else 3.3
 
 
 def fmt_time(seconds):
@@ -170,21 +178,26 @@ def build_scene(city):
                                          "pavementMaterial": asset("materials/minimap_road")}],
                        position=(0, -60, 0), layer="Minimap"))
     objects.append(ground_object(city))
+    # The station sites first, so that the street trees and lamps keep clear of the shelters.
+    sites = stations.pick_sites(city, [city.route.length * (k + 0.5) / CHECKPOINTS for k in range(CHECKPOINTS)])
     objects.extend(sc.city_blocks(city))
     objects.append(sc.finish_arch(city))
     objects.append(sc.grid_markings(city, GRID_SLOTS))
     objects.append(sc.brakezones(city, [(x * SCALE, z * SCALE, r) for x, z, r in CORNERS], TIGHT))
     objects.append(sc.nitro_triggers(city))
-    sites = stations.pick_sites(city, 10)
     levels = []
-    for number, (name, chosen, timer, cash) in enumerate(LEVELS, start=1):
-        level = stations.level_object(city, number, name, [sites[i] for i in chosen])
+    for number, (name, count, timer, cash) in enumerate(LEVELS, start=1):
+        chosen = stations.level_sites(sites, count, number)
+        level = stations.level_object(city, number, name, chosen)
         objects.append(level)
         objective = ("%s: pick up the passengers waiting at %d bus stops and be first across the finish line "
                      "within %s." % (name, len(chosen), fmt_time(timer)))
         levels.append({"levelName": name, "levelObj": ref("/" + level["name"]), "levelObjective": objective,
                        "levelTimer": timer, "levelRewardCash": cash})
-    objects.append(obj("GameManager", [{"type": "GameManager",
+    # The level controller comes before the race controller: it switches its level on in its first
+    # frame, so the level's stations draw their passengers before the grid is drawn, and every level
+    # has a grid of its own rather than the same one for a given random seed.
+    objects.insert(objects.index(race), obj("GameManager", [{"type": "GameManager",
                                          "objectivePanel": ref("/LevelUI/ObjectivePanel"),
                                          "objectiveText": ref("/LevelUI/ObjectivePanel/ObjectiveText", "Text"),
                                          "timerText": ref("/LevelUI/TimerText", "Text"),
@@ -218,15 +231,14 @@ def race_objects(city):
                            "showPath": False}], children=nodes)
     slots = []
     for k in range(GRID_SLOTS):
-        s = 16.0 + 8.0 * k
-        side = -3.3 if k % 2 == 0 else 3.3
+        s, side = grid_slot(k)
         pos, yaw, slope = city.frame(s, side, 0.25)
         slots.append(obj("Slot%d" % (k + 1), position=pos, rotation=(city.pitch(slope), yaw, 0)))
     spawn = obj("Spawnpoints", [{"type": "Kestrel::SpawnpointContainer"}], children=slots)
     checkpoints = []
     total = city.route.length
-    for k in range(4):
-        s = total * (k + 0.5) / 4.0
+    for k in range(CHECKPOINTS):
+        s = total * (k + 0.5) / CHECKPOINTS
         pos, yaw, slope = city.frame(s, 0, 2.0)
         # A light gate over the road marks it: two posts on the pavements and a banner.
         span = ROAD_WIDTH / 2 + 1.5
@@ -245,7 +257,7 @@ def race_objects(city):
     manager = {
         "type": "Kestrel::RaceManager",
         "_raceType": "Circuit", "totalLaps": 1, "totalRacers": 4, "aiDifficulty": "Meduim",
-        "_playerSpawnPosition": "Selected", "playerStartRank": 4, "_aiSpawnType": "Randomized",
+        "_playerSpawnPosition": "Randomized", "playerStartRank": 4, "_aiSpawnType": "Randomized",
         "countdownFrom": 3, "countdownDelay": 3.0,
         "pathContainer": ref("/RaceManager/Route"), "spawnpointContainer": ref("/RaceManager/Spawnpoints"),
         "checkpointContainer": ref("/RaceManager/Checkpoints"), "timeTrialStartPoint": ref("/RaceManager/TimeTrialStart"),
@@ -294,15 +306,25 @@ def level_ui():
                     obj("Title", [rect((0, 1), (1, 1), (0, -40), (-40, 60)), text("OBJECTIVE", 40, True)]),
                     obj("ObjectiveText", [rect((0, 0), (1, 1), (0, 10), (-80, -150)),
                                           text("", 28, False, "MiddleCenter")]),
-                    obj("StartButton", [rect((0.5, 0), (0.5, 0), (0, 56), (260, 72)),
-                                        image((1.0, 0.62, 0.1, 1.0)),
+                    # The menus' main-action button: the rounded orange sprite, lighter when
+                    # hovered and darker when pressed.
+                    obj("StartButton", [rect((0.5, 0), (0.5, 0), (0, 56), (260, 80)),
+                                        dict(image((1, 1, 1, 1)), sprite=asset("templates/frontend/ui_button_accent")),
                                         {"type": "Button", "onClick": [{"target": ref("/GameManager", "GameManager"),
-                                                                        "operation": "StartRace"}]}],
+                                                                        "operation": "StartRace"}],
+                                         "normalColor": [1, 1, 1, 1], "highlightedColor": [1.0, 0.92, 0.8, 1],
+                                         "pressedColor": [0.85, 0.72, 0.6, 1]}],
                         children=[obj("Label", [rect((0, 0), (1, 1)), text("START", 34, True)])]),
                 ], active=False)
     timer = obj("TimerText", [rect((0.5, 1), (0.5, 1), (0, -44), (240, 64)), text("00:00", 44, True)])
     return obj("LevelUI", [{"type": "Canvas", "referenceResolution": [1280, 720], "sortingOrder": 5}],
                children=[timer, panel])
+
+
+# The chase camera sits high and close over an 11 m bus: about 4 m behind its tail and well above
+# any roof, so a bus tailgating the player's stays under the line of sight instead of filling it.
+CHASE_DISTANCE = 9.5
+CHASE_HEIGHT = 5.4
 
 
 def camera_rig(city):
@@ -314,9 +336,10 @@ def camera_rig(city):
     children = [
         obj("StartingGridCamera", [camera(55, 0, enabled=False, culling_mask=WORLD_MASK, cull_distances=CULL_DISTANCES)], position=grid_pos,
             rotation=(14, grid_yaw - 120, 0)),
-        obj("PlayerCamera", [camera(60, 0, far=520, culling_mask=WORLD_MASK, cull_distances=CULL_DISTANCES), {"type": "Kestrel::PlayerCamera", "distance": 12.5,
-                                                        "height": 4.6, "lookAtHeight": 2.2, "heightDamping": 4.0,
-                                                        "rotationDamping": 3.0, "distanceMultiplier": 0.08}],
+        obj("PlayerCamera", [camera(60, 0, far=520, culling_mask=WORLD_MASK, cull_distances=CULL_DISTANCES), {"type": "Kestrel::PlayerCamera", "distance": CHASE_DISTANCE,
+                                                        "height": CHASE_HEIGHT, "lookAtHeight": 2.4, "heightDamping": 4.0,
+                                                        "rotationDamping": 3.0, "distanceMultiplier": 0.04,
+                                                        "sightBack": 5.6, "sightHeight": 0.9, "sightSpread": 1.1}],
             tag="MainCamera", position=(city.nodes[0][0], city.nodes[0][1] + 6, city.nodes[0][2])),
         # Low over the map (it draws only its own layer, so nothing is in the way): the distance
         # fog, measured from the camera, would otherwise wash out the racers' markers.

@@ -155,10 +155,10 @@ def finish_arch(city):
 
 
 def grid_markings(city, slots):
+    from make_city import grid_slot
     pieces = []
     for k in range(slots):
-        s = 16.0 + 8.0 * k
-        side = -3.3 if k % 2 == 0 else 3.3
+        s, side = grid_slot(k)
         # An open box painted round each slot, the bus's nose at the front line.
         for ds, width, length in ((6.2, 3.2, 0.2), (-6.2, 3.2, 0.2)):
             pos, yaw, slope = city.frame(s + ds, side, 0.012)

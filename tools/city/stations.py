@@ -10,6 +10,17 @@ from materials import SHIRTS
 FIGURES = 7  # a station shows 2..6 of them (the draw never reaches the last one)
 STATION_OFFSET = 9.2  # centre line to the shelter, on the pavement
 
+# Pickup zones stand apart: the trigger is TRIGGER_LENGTH long along the road, and no two zones
+# of a level come within ZONE_GAP of each other, so one pass never sweeps two stops.
+TRIGGER_LENGTH = 14.0
+TRIGGER_INNER = 1.5  # metres right of the centre line: a bus hugging the line passes it by
+KERB_OFFSET = 6.7  # centre line to just over the kerb
+ZONE_GAP = 40.0
+SITE_SPACING = ZONE_GAP + TRIGGER_LENGTH + 10.0  # centre to centre, along the route
+START_CLEAR = 90.0  # the grid and the first bend of the pack lie before this
+FINISH_CLEAR = 60.0
+CHECKPOINT_CLEAR = 20.0  # a checkpoint gate's posts stand on the pavement
+
 
 def write(root, relative, data):
     path = os.path.join(root, relative)
@@ -80,9 +91,11 @@ def station_template():
     station = {"type": "BusStation", "passengers": ref("/BusStation/Passengers"),
                "passengersList": [ref("/BusStation/Passengers/Passenger%d" % (i + 1)) for i in range(FIGURES)],
                "pickupCollider": ref("/BusStation/PickupTrigger", "BoxCollider")}
-    # The trigger covers the station's lane and reaches just over the centre line.
-    trigger = obj("PickupTrigger", [box_collider((8.0, 4.0, 14.0), trigger=True)], tag="PickPassenger",
-                  position=(-STATION_OFFSET + 3.3, 2.0, 0))
+    # The trigger covers the kerb-side lane, from the kerb to TRIGGER_INNER right of the centre line:
+    # a bus has to pull over towards the stop to serve it, and one passing wide leaves it to the next.
+    width = KERB_OFFSET - TRIGGER_INNER
+    trigger = obj("PickupTrigger", [box_collider((width, 4.0, TRIGGER_LENGTH), trigger=True)], tag="PickPassenger",
+                  position=(-STATION_OFFSET + (KERB_OFFSET + TRIGGER_INNER) / 2, 2.0, 0))
     # The glass panes are a batch of their own: blended surfaces are drawn one by one, and kept
     # apart they let the renderer merge the rest of the shelter with the street around it.
     materials = ["materials/shelter_frame", "materials/shelter_glass", "materials/wood",
@@ -98,22 +111,44 @@ def write_templates(root):
     write(root, "templates/BusStation.json", station_template())
 
 
-def pick_sites(city, count):
-    """Station sites on straight road, spread round the lap, clear of the start and corners."""
+def candidate_sites(city, checkpoints):
+    """Route distances where a stop fits: straight road from the approach to past the shelter."""
     total = city.route.length
-    candidates = []
-    s = 90.0
-    while s < total - 60.0:
-        far = min(abs((s - c + total / 2) % total - total / 2) for c in city.corner_s) > 80.0
-        if far and city.is_straight(s, 30.0):
-            candidates.append(s)
+    out = []
+    s = START_CLEAR
+    while s < total - FINISH_CLEAR:
+        straight = city.route.min_radius(s - 25.0, s + 12.0) > 150.0
+        clear = all(abs(s - c) > CHECKPOINT_CLEAR for c in checkpoints)
+        if straight and clear:
+            out.append(s)
         s += 5.0
+    return out
+
+
+def pick_sites(city, checkpoints=()):
+    """The pool of station sites: as many as the lap holds at SITE_SPACING, each in the middle of
+    its straight. Every level's stations are a spread-out subset of the pool."""
+    total = city.route.length
+    candidates = candidate_sites(city, checkpoints)
+    # Runs of consecutive candidates are the straights; a stop goes in the middle of a short one and
+    # at SITE_SPACING steps along a long one.
+    runs, run = [], []
+    for s in candidates:
+        if run and s - run[-1] > 5.0 + 1e-6:
+            runs.append(run)
+            run = []
+        run.append(s)
+    if run:
+        runs.append(run)
     chosen = []
-    for k in range(count):
-        want = 90.0 + (total - 150.0) * (k + 0.3) / count
-        spaced = [c for c in candidates if all(abs(c - o) > 70.0 for o in chosen)]
-        best = min(spaced or [c for c in candidates if c not in chosen], key=lambda c: abs(c - want))
-        chosen.append(best)
+    for run in runs:
+        length = run[-1] - run[0]
+        stops = int(length // SITE_SPACING) + 1
+        for k in range(stops):
+            s = run[0] + length / 2 + (k - (stops - 1) / 2) * SITE_SPACING
+            s = min(run, key=lambda c: abs(c - s))
+            if all(abs(s - o) >= SITE_SPACING and total - abs(s - o) >= SITE_SPACING for o in chosen):
+                chosen.append(s)
     chosen.sort()
     sites = []
     for s in chosen:
@@ -122,6 +157,17 @@ def pick_sites(city, count):
         sites.append((s, pos, yaw))
         city.occupied.append((pos[0], pos[2], 6.0))
     return sites
+
+
+def level_sites(pool, count, number):
+    """`count` sites of the pool spread round the lap; each level starts the spread elsewhere, so
+    the levels do not all stop at the same places."""
+    if count > len(pool):
+        raise ValueError("level %d wants %d stations; the lap has room for %d" % (number, count, len(pool)))
+    step = len(pool) / count
+    phase = (number * 0.37) % 1.0
+    picks = sorted({int(round((k + phase) * step)) % len(pool) for k in range(count)})
+    return [pool[i] for i in picks]
 
 
 def level_object(city, number, name, sites):
