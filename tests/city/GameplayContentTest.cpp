@@ -179,8 +179,13 @@ TEST(GameplayTemplates, BusesDifferAndOwnTheirPaint) {
     const bool player = std::string(file).find("Player") != std::string::npos;
     EXPECT_EQ(bus.value("tag", "Untagged") == "Player", player);
     for (const char* type : {"RigidBody", "CarController", "Kestrel::Statistics", "Kestrel::ProgressTracker",
-                             "PickPassengers", "Kestrel::OpponentControl"})
+                             "PickPassengers"})
       EXPECT_NE(Component(bus, type), nullptr) << type;
+    // The player's bus answers the player: an AI driver on it, even a disabled one, would take
+    // the package's inputs for itself. The race adds one when it hands the bus to the AI.
+    EXPECT_EQ(Component(bus, "Kestrel::OpponentControl") != nullptr, !player);
+    EXPECT_EQ(Component(bus, "Kestrel::PlayerControl") != nullptr, player);
+    EXPECT_EQ((*Component(bus, "CarController")).value("externalController", true), !player);
     const json* body = Component(*FindChild(bus, "Body"), "BusBodyBuilder");
     ASSERT_NE(body, nullptr);
     EXPECT_TRUE(bodies.insert((*body)["bodyMaterial"]["asset"]).second);
@@ -188,7 +193,6 @@ TEST(GameplayTemplates, BusesDifferAndOwnTheirPaint) {
     if (player) {
       const json& car = *Component(bus, "CarController");
       handling.insert(car["maxSpeed"].dump() + car["motorTorque"].dump() + car["maxSteerAngle"].dump());
-      EXPECT_TRUE((*Component(bus, "Kestrel::OpponentControl")).contains("enabled"));
     }
     int mounts = 0;
     Walk(bus, [&](const json& o) { mounts += Component(o, "Kestrel::ChildCameraPosition") != nullptr; });
