@@ -135,7 +135,12 @@ TEST_F(GameplayContent, FiveLevelsEachWithTheirOwnStationsTimerAndCash) {
     EXPECT_GE(level["levelTimer"].get<double>(), 90.0);
     EXPECT_LE(level["levelTimer"].get<double>(), 240.0);
     EXPECT_GT(level["levelRewardCash"].get<int>(), 0);
-    EXPECT_FALSE(level["levelObjective"].get<std::string>().empty());
+    // The objective tells the rule the game applies: passengers rank the buses, the timer fails
+    // the level.
+    const std::string objective = level["levelObjective"];
+    EXPECT_NE(objective.find("more passengers than the rival buses"), std::string::npos) << objective;
+    EXPECT_NE(objective.find("before the"), std::string::npos) << objective;
+    EXPECT_EQ(objective.find("first across"), std::string::npos) << objective;
     const std::string path = level["levelObj"]["ref"];
     EXPECT_TRUE(levelObjects.insert(path).second) << "a level of its own";
     const json* content = FindChild(scene, path.substr(1));
