@@ -56,8 +56,9 @@ bool BuildDeviceCommand(ScriptVerb verb, const std::vector<std::string_view>& ar
     case ScriptVerb::PadAxis:
       c.target = std::string(args[0]);
       if (!PadAxisName(c.target)) {
-        error = fmt::format("'{}' is not a controller axis (LeftX, LeftY, RightX, RightY, TriggerLeft, TriggerRight)",
-                            c.target);
+        error = fmt::format(
+            "'{}' is not a controller axis (LeftX, LeftY, RightX, RightY, TriggerLeft, TriggerRight)",
+            c.target);
         return false;
       }
       return Number(args[1], c.number, "an axis value", error);
@@ -77,7 +78,8 @@ std::string RunDeviceCommand(const ScriptCommand& c, InputScript& input) {
       return {};
     case ScriptVerb::TouchMove:
     case ScriptVerb::TouchUp: {
-      const bool ok = c.verb == ScriptVerb::TouchMove ? input.TouchMove(finger, point) : input.TouchUp(finger, point);
+      const bool ok =
+          c.verb == ScriptVerb::TouchMove ? input.TouchMove(finger, point) : input.TouchUp(finger, point);
       if (!ok) return fmt::format("finger {} is not on the screen (put it down with touch down)", finger);
       return {};
     }

@@ -183,8 +183,8 @@ TEST(GameplayTemplates, BusesDifferAndOwnTheirPaint) {
     const json bus = Read(file);
     const bool player = std::string(file).find("Player") != std::string::npos;
     EXPECT_EQ(bus.value("tag", "Untagged") == "Player", player);
-    for (const char* type : {"RigidBody", "CarController", "Kestrel::Statistics", "Kestrel::ProgressTracker",
-                             "PickPassengers"})
+    for (const char* type :
+         {"RigidBody", "CarController", "Kestrel::Statistics", "Kestrel::ProgressTracker", "PickPassengers"})
       EXPECT_NE(Component(bus, type), nullptr) << type;
     // The player's bus answers the player: an AI driver on it, even a disabled one, would take
     // the package's inputs for itself. The race adds one when it hands the bus to the AI.

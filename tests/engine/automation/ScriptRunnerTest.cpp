@@ -334,7 +334,8 @@ TEST_F(ScriptRunnerTest, DeviceCommandsReachTheInputAsHardwareWould) {
   EXPECT_EQ(Run("touch move 1 0 0"), kScriptFailed);
   EXPECT_NE(diagnostics.str().find("finger 1 is not on the screen"), std::string::npos) << diagnostics.str();
   EXPECT_EQ(Run("touch down 2 0 0\ntouch down 2 5 5"), kScriptFailed);
-  EXPECT_NE(diagnostics.str().find("finger 2 is already on the screen"), std::string::npos) << diagnostics.str();
+  EXPECT_NE(diagnostics.str().find("finger 2 is already on the screen"), std::string::npos)
+      << diagnostics.str();
 }
 
 TEST_F(ScriptRunnerTest, HostCallsEveryComponentWithTheOperation) {
