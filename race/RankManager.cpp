@@ -29,9 +29,10 @@ bool PicksPassengers(const engine::Ref<engine::SceneObject>& racer) {
 
 int RankManager::Ranker::Compare(const Ranker& x, const Ranker& y, bool speedTrapRace) {
   if (speedTrapRace) return CompareValues(x.speedRecord, y.speedRecord);
-  if (PicksPassengers(x.racer) && PicksPassengers(y.racer)) {
-    return x.passengersPicked < y.passengersPicked ? -1 : (x.passengersPicked > y.passengersPicked ? 1 : 0);
-  }
+  // More passengers rank higher; level counts (everyone at 0 after "GO!") fall back to how far
+  // each racer has come, so the positions read true from the first frame.
+  if (PicksPassengers(x.racer) && PicksPassengers(y.racer) && x.passengersPicked != y.passengersPicked)
+    return x.passengersPicked < y.passengersPicked ? -1 : 1;
   return CompareValues(x.raceCompletion, y.raceCompletion);
 }
 

@@ -21,8 +21,8 @@ class RankManager : public engine::Behaviour {
     float speedRecord = 0.0f;
 
     /// Negative when x ranks below y, positive when above, 0 when level. Speed-trap races order
-    /// by speed record; two racers that both pick up passengers order by passengers; everyone
-    /// else by completion.
+    /// by speed record; two racers that both pick up passengers order by passengers, and by
+    /// completion where their counts are level; everyone else by completion.
     static int Compare(const Ranker& x, const Ranker& y, bool speedTrapRace);
   };
 

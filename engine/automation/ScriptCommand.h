@@ -26,6 +26,11 @@ enum class ScriptVerb {
   ButtonDown,
   ButtonUp,
   ButtonTap,
+  TouchDown,
+  TouchMove,
+  TouchUp,
+  Accelerometer,
+  PadAxis,
   Click,
   Slide,
   Get,
@@ -52,7 +57,8 @@ struct ScriptCommand {
   std::optional<CompareOp> op;
   std::string valueText;  // VALUE / ARG / TEXT as written (quotes kept, for typed reading)
   bool hasValue = false;  // call: whether an ARG was given
-  double number = 0;      // frames N, wait / until SECONDS, axis VALUE
+  double number = 0;      // frames N, wait / until SECONDS, axis VALUE, touch FINGER, pad VALUE
+  std::vector<double> numbers;  // touch X Y, accelerometer X Y Z
   PrefKind prefKind = PrefKind::Int;
 };
 

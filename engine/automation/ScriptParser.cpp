@@ -5,6 +5,7 @@
 #include <functional>
 #include <string_view>
 
+#include "engine/automation/DeviceCommands.h"
 #include "engine/automation/ScriptCommand.h"
 #include "engine/automation/ScriptLexer.h"
 #include "engine/automation/ScriptValue.h"
@@ -136,6 +137,15 @@ Build Button(ScriptVerb verb) {
   };
 }
 
+// Touches, tilt and controller axes parse in DeviceCommands.cpp.
+Build Device(ScriptVerb verb) {
+  return [verb](const Args& a, ScriptCommand& c, std::string& error) {
+    std::vector<std::string_view> words;
+    for (std::size_t i = 0; i < a.count(); ++i) words.push_back(a.word(i));
+    return BuildDeviceCommand(verb, words, c, error);
+  };
+}
+
 Build PrefSetBuild() {
   return [](const Args& a, ScriptCommand& c, std::string& error) {
     c.verb = ScriptVerb::PrefSet;
@@ -215,6 +225,11 @@ const std::vector<CommandShape>& Shapes() {
       {"button", "down", "NAME", 1, 1, Button(ScriptVerb::ButtonDown)},
       {"button", "up", "NAME", 1, 1, Button(ScriptVerb::ButtonUp)},
       {"button", "tap", "NAME", 1, 1, Button(ScriptVerb::ButtonTap)},
+      {"touch", "down", "FINGER X Y", 3, 3, Device(ScriptVerb::TouchDown)},
+      {"touch", "move", "FINGER X Y", 3, 3, Device(ScriptVerb::TouchMove)},
+      {"touch", "up", "FINGER X Y", 3, 3, Device(ScriptVerb::TouchUp)},
+      {"accelerometer", "", "X Y Z", 3, 3, Device(ScriptVerb::Accelerometer)},
+      {"pad", "", "AXIS VALUE", 2, 2, Device(ScriptVerb::PadAxis)},
       {"click", "", "PATH", 1, 1, WithTarget(ScriptVerb::Click, true)},
       {"slide", "", "PATH VALUE", 2, 2,
        [](const Args& a, ScriptCommand& c, std::string& error) {

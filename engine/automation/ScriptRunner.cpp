@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "engine/automation/AutomationHost.h"
+#include "engine/automation/DeviceCommands.h"
 #include "engine/automation/ScriptLexer.h"
 #include "engine/automation/UiActions.h"
 #include "engine/core/Operations.h"
@@ -98,6 +99,14 @@ ScriptRunner::Outcome ScriptRunner::Execute(const ScriptCommand& c) {
     case ScriptVerb::ButtonUp:
     case ScriptVerb::ButtonTap:
       return InputCommand(c);
+    case ScriptVerb::TouchDown:
+    case ScriptVerb::TouchMove:
+    case ScriptVerb::TouchUp:
+    case ScriptVerb::Accelerometer:
+    case ScriptVerb::PadAxis:
+      if (std::string error = RunDeviceCommand(c, world.System<Input>().Script()); !error.empty())
+        return Fail(c, error);
+      return Outcome::Next;
     case ScriptVerb::Click:
     case ScriptVerb::Slide:
       return Ui(c);

@@ -92,4 +92,37 @@ void InputScript::MouseRelease(Vector2 position, int button) {
 
 void InputScript::SetAcceleration(Vector3 gravityUnits) { input_.FeedAcceleration(gravityUnits); }
 
+bool InputScript::FingerDown(int finger) const {
+  const auto found = input_.fingers_.find(finger);
+  return found != input_.fingers_.end() && !found->second.ended;
+}
+
+bool InputScript::TouchDown(int finger, Vector2 position) {
+  // A finger lifted in this frame is still on its way up until the next frame.
+  if (input_.fingers_.contains(finger)) return false;
+  input_.FeedTouch(finger, position, TouchPhase::Began);
+  return true;
+}
+
+bool InputScript::TouchMove(int finger, Vector2 position) {
+  if (!FingerDown(finger)) return false;
+  input_.FeedTouch(finger, position, TouchPhase::Moved);
+  return true;
+}
+
+bool InputScript::TouchUp(int finger, Vector2 position) {
+  if (!FingerDown(finger)) return false;
+  input_.FeedTouch(finger, position, TouchPhase::Ended);
+  return true;
+}
+
+bool InputScript::PadAxis(std::string_view axisName, float value) {
+  const auto source = GamepadAxisSourceFromName(axisName);
+  // "Triggers" is the input map's blend of the two triggers, not a physical axis.
+  if (!source || *source == GamepadAxisSource::Triggers) return false;
+  if (!input_.gamepadConnected()) input_.FeedGamepadConnected(true);
+  input_.FeedGamepadAxis(static_cast<GamepadAxis>(static_cast<int>(*source)), value);
+  return true;
+}
+
 }  // namespace engine

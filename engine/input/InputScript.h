@@ -40,8 +40,21 @@ class InputScript {
 
   void SetAcceleration(Vector3 gravityUnits);
 
+  // A finger on the screen, in pixels with the origin at the bottom left: put down, moved, lifted.
+  // False when the finger is already down, or lifted in this frame (TouchDown), or is not down
+  // (TouchMove, TouchUp).
+  bool TouchDown(int finger, Vector2 position);
+  bool TouchMove(int finger, Vector2 position);
+  bool TouchUp(int finger, Vector2 position);
+
+  // Moves one physical axis of the first game controller ("LeftX", "LeftY", "RightX", "RightY",
+  // "TriggerLeft", "TriggerRight"), which is plugged in from then on; the input map turns it into
+  // the named axes ("Horizontal", "RT", ...). False for an unknown axis name.
+  bool PadAxis(std::string_view axisName, float value);
+
  private:
   KeyCode ButtonKey(std::string_view name) const;
+  bool FingerDown(int finger) const;
   Input& input_;
 };
 

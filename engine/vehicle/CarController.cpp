@@ -6,12 +6,14 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/vehicle/CarPlayerInput.h"
 #include "engine/vehicle/VehicleSettings.h"
+#include "engine/vehicle/VehicleTouchControls.h"
 
 namespace engine {
 
@@ -59,6 +61,9 @@ void CarController::OnStart() {
   wheelbase_ = std::max(wheelbase(), 1.0f);
   for (std::size_t i = 0; i < wheels.size(); ++i)
     if (!wheels[i].collider) Log::Error("{}: wheels[{}] has no collider", Describe(), i);
+  // On a touch screen the player sees the pedals from the start, so that a finger can wait on
+  // the gas through the countdown.
+  if (!externalController && world().System<Input>().touchSupported()) VehicleTouchControls::Find(world());
 }
 
 void CarController::OnUpdate() {

@@ -110,9 +110,11 @@ VehicleTouchControls& VehicleTouchControls::CreateDefault(World& world) {
   Transform& t = root.transform();
   const Color pedal{0.1f, 0.1f, 0.12f, 0.55f};
   const Color accent{1.0f, 0.62f, 0.1f, 0.6f};
-  controls.gasPedal = &MakePad(world, t, "Gas", {1, 0}, {-130, 170}, {170, 250}, accent);
-  controls.brakePedal = &MakePad(world, t, "Brake", {1, 0}, {-330, 140}, {170, 190}, pedal);
-  controls.handbrakeButton = &MakePad(world, t, "Handbrake", {1, 0}, {-330, 320}, {140, 110}, pedal);
+  // The pedals sit left of the race HUD's speedometer in the bottom right corner, so that
+  // neither hides the other.
+  controls.gasPedal = &MakePad(world, t, "Gas", {1, 0}, {-520, 170}, {170, 250}, accent);
+  controls.brakePedal = &MakePad(world, t, "Brake", {1, 0}, {-720, 140}, {170, 190}, pedal);
+  controls.handbrakeButton = &MakePad(world, t, "Handbrake", {1, 0}, {-720, 320}, {140, 110}, pedal);
   controls.steerLeftButton = &MakePad(world, t, "SteerLeft", {0, 0}, {140, 150}, {200, 200}, pedal);
   controls.steerRightButton = &MakePad(world, t, "SteerRight", {0, 0}, {370, 150}, {200, 200}, pedal);
   controls.steeringWheel = &MakePad(world, t, "SteeringWheel", {0, 0}, {260, 230}, {340, 340}, pedal);

@@ -139,7 +139,12 @@ TEST_F(GameplayContent, FiveLevelsEachWithTheirOwnStationsTimerAndCash) {
     EXPECT_GE(level["levelTimer"].get<double>(), 90.0);
     EXPECT_LE(level["levelTimer"].get<double>(), 240.0);
     EXPECT_GT(level["levelRewardCash"].get<int>(), 0);
-    EXPECT_FALSE(level["levelObjective"].get<std::string>().empty());
+    // The objective tells the rule the game applies: passengers rank the buses, the timer fails
+    // the level.
+    const std::string objective = level["levelObjective"];
+    EXPECT_NE(objective.find("more passengers than the rival buses"), std::string::npos) << objective;
+    EXPECT_NE(objective.find("before the"), std::string::npos) << objective;
+    EXPECT_EQ(objective.find("first across"), std::string::npos) << objective;
     const std::string path = level["levelObj"]["ref"];
     EXPECT_TRUE(levelObjects.insert(path).second) << "a level of its own";
     const json* content = FindChild(scene, path.substr(1));
@@ -194,9 +199,14 @@ TEST(GameplayTemplates, BusesDifferAndOwnTheirPaint) {
     const json bus = Read(file);
     const bool player = std::string(file).find("Player") != std::string::npos;
     EXPECT_EQ(bus.value("tag", "Untagged") == "Player", player);
-    for (const char* type : {"RigidBody", "CarController", "Kestrel::Statistics", "Kestrel::ProgressTracker",
-                             "PickPassengers", "Kestrel::OpponentControl"})
+    for (const char* type :
+         {"RigidBody", "CarController", "Kestrel::Statistics", "Kestrel::ProgressTracker", "PickPassengers"})
       EXPECT_NE(Component(bus, type), nullptr) << type;
+    // The player's bus answers the player: an AI driver on it, even a disabled one, would take
+    // the package's inputs for itself. The race adds one when it hands the bus to the AI.
+    EXPECT_EQ(Component(bus, "Kestrel::OpponentControl") != nullptr, !player);
+    EXPECT_EQ(Component(bus, "Kestrel::PlayerControl") != nullptr, player);
+    EXPECT_EQ((*Component(bus, "CarController")).value("externalController", true), !player);
     const json* body = Component(*FindChild(bus, "Body"), "BusBodyBuilder");
     ASSERT_NE(body, nullptr);
     EXPECT_TRUE(bodies.insert((*body)["bodyMaterial"]["asset"]).second);
@@ -204,7 +214,6 @@ TEST(GameplayTemplates, BusesDifferAndOwnTheirPaint) {
     if (player) {
       const json& car = *Component(bus, "CarController");
       handling.insert(car["maxSpeed"].dump() + car["motorTorque"].dump() + car["maxSteerAngle"].dump());
-      EXPECT_TRUE((*Component(bus, "Kestrel::OpponentControl")).contains("enabled"));
     }
     int mounts = 0;
     Walk(bus, [&](const json& o) { mounts += Component(o, "Kestrel::ChildCameraPosition") != nullptr; });

@@ -36,6 +36,12 @@ TEST_F(RankManagerTest, ComparerOrdersByTheRuleOfTheRace) {
   const Ranker busBehindWithMore{busA, 40.0f, 5, 0.0f};
   const Ranker busAheadWithFewer{busB, 60.0f, 2, 0.0f};
   EXPECT_GT(Ranker::Compare(busBehindWithMore, busAheadWithFewer, false), 0);
+  // Level passenger counts fall back to completion, so empty buses are ordered by the road.
+  const Ranker emptyBusAhead{busA, 60.0f, 0, 0.0f};
+  const Ranker emptyBusBehind{busB, 40.0f, 0, 0.0f};
+  EXPECT_GT(Ranker::Compare(emptyBusAhead, emptyBusBehind, false), 0);
+  EXPECT_LT(Ranker::Compare(emptyBusBehind, emptyBusAhead, false), 0);
+  EXPECT_LT(Ranker::Compare(Ranker{busA, 90.0f, 3, 0.0f}, Ranker{busB, 10.0f, 4, 0.0f}, false), 0);
   // Only when both carry passengers do passengers count.
   const Ranker carAhead{car, 60.0f, 0, 0.0f};
   EXPECT_LT(Ranker::Compare(busBehindWithMore, carAhead, false), 0);
@@ -90,6 +96,23 @@ TEST_F(RankManagerTest, BusesRankByPassengersPicked) {
   Rank({{&a, 10.0f}, {&b, 80.0f}});
   EXPECT_EQ(RacerAt(0), a.object);
   EXPECT_EQ(ranks->racerRanks[0].passengersPicked, 7);
+}
+
+// Right after the start nobody has passengers: the bus furthest along leads, whatever the ranks
+// written so far say.
+TEST_F(RankManagerTest, BusesLevelOnPassengersRankByCompletion) {
+  Racer a = AddRacer("A", 0.0f);
+  Racer b = AddRacer("B", 0.0f);
+  Racer c = AddRacer("C", 0.0f);
+  for (Racer* bus : {&a, &b, &c}) bus->object->AddComponent<PickPassengers>();
+  a.stats->rank = 1;
+  b.stats->rank = 2;
+  c.stats->rank = 3;
+  Rank({{&a, 0.2f}, {&b, 0.1f}, {&c, 0.5f}});
+  ranks->SetCarRank();
+  EXPECT_EQ(c.stats->rank, 1);
+  EXPECT_EQ(a.stats->rank, 2);
+  EXPECT_EQ(b.stats->rank, 3);
 }
 
 TEST_F(RankManagerTest, DriftRankIsAMedalFromThePoints) {

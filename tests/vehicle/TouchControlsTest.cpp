@@ -5,6 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/vehicle/CarPlayerInput.h"
 #include "engine/vehicle/VehicleTouchControls.h"
+#include "tests/vehicle/BusRig.h"
 
 namespace bustest {
 namespace {
@@ -45,6 +46,24 @@ TEST(VehicleTouchControlsTest, ShowsTheSteeringControlsOfTheModeAndOnlyOnATouchS
   world.Step(0.02f);
   EXPECT_FALSE(touch->steeringWheel->gameObject().activeSelf());
   EXPECT_TRUE(touch->steerLeftButton->gameObject().activeSelf());
+}
+
+// The pedals are there before the race hands over control, so a finger can wait on the gas
+// through the countdown; a bus the AI drives builds none.
+TEST(VehicleTouchControlsTest, APlayerDrivenCarShowsThePedalsFromItsFirstFrame) {
+  World world;
+  world.System<Input>().set_touchSupported(true);
+  Ground(world);
+  Bus rival(world, {10, 0.1f, 0}, 0.0f, "Rival");
+  rival.car->externalController = true;
+  rival.car->canControl = false;
+  world.Step(0.02f);
+  EXPECT_EQ(world.FindObjectOfType<VehicleTouchControls>(), nullptr);
+
+  Bus player(world, {0, 0.1f, 0}, 0.0f, "Player");
+  player.car->canControl = false;
+  world.Step(0.02f);
+  EXPECT_NE(world.FindObjectOfType<VehicleTouchControls>(), nullptr);
 }
 
 TEST(VehicleTouchControlsTest, TheWheelFollowsTheDragAndSpringsBackOnRelease) {

@@ -76,11 +76,15 @@ def bus_object(key, name, body_material, glass_material, player):
     components = [rigid_body(m["mass"], drag=0.02, angular_drag=0.6), controller,
                   {"type": "Kestrel::Statistics", "racerDetails": {"vehicleName": m["display"]}},
                   {"type": "Kestrel::ProgressTracker"},
-                  {"type": "PickPassengers"},
-                  {"type": "Kestrel::OpponentControl", "enabled": not player, "sensorHeight": 1.3,
-                   "steerSensitivity": 0.035, "maxWanderDistance": 1.5, "cautionAngle": 40.0}]
+                  {"type": "PickPassengers"}]
+    # The player's bus carries no AI driver: the driver's creation hook would hand the package's
+    # inputs to it even while disabled, and the bus would not answer the player. The race adds
+    # one when it hands the bus to the AI (after the finish).
     if player:
         components.append({"type": "Kestrel::PlayerControl"})
+    else:
+        components.append({"type": "Kestrel::OpponentControl", "sensorHeight": 1.3, "steerSensitivity": 0.035,
+                           "maxWanderDistance": 1.5, "cautionAngle": 40.0})
     height = m["height"]
     children = [
         obj("Body", [{"type": "BusBodyBuilder", "length": m["length"], "width": m["width"], "height": height,

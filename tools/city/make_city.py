@@ -190,8 +190,10 @@ def build_scene(city):
         chosen = stations.level_sites(sites, count, number)
         level = stations.level_object(city, number, name, chosen)
         objects.append(level)
-        objective = ("%s: pick up the passengers waiting at %d bus stops and be first across the finish line "
-                     "within %s." % (name, len(chosen), fmt_time(timer)))
+        # The rule the game applies: passengers rank the buses (the bus ahead wins a tie), and
+        # the level fails when the timer runs out.
+        objective = ("%s: pick up more passengers than the rival buses at the %d bus stops, then reach the "
+                     "finish line before the %s timer runs out." % (name, len(chosen), fmt_time(timer)))
         levels.append({"levelName": name, "levelObj": ref("/" + level["name"]), "levelObjective": objective,
                        "levelTimer": timer, "levelRewardCash": cash})
     # The level controller comes before the race controller: it switches its level on in its first
@@ -205,7 +207,9 @@ def build_scene(city):
     objects.append(level_ui())
     # The race HUD (standings, speedometer, race panels) under the objective panel's canvas, and
     # the race's music and cues.
-    objects.append({"template": "templates/hud/RaceHUD", "name": "HUD"})
+    # The number beside each name in the standings is that bus's passengers.
+    objects.append({"template": "templates/hud/RaceHUD", "name": "HUD",
+                    "overrides": {"RacePanel/Standings/Caption:Text": {"text": "BUS  \u00b7  PASSENGERS"}}})
     objects.append({"template": "templates/hud/RaceAudio", "name": "RaceAudio"})
     objects.append(obj("InputManager", [{"type": "Kestrel::InputManager"}]))
     objects.append(camera_rig(city))

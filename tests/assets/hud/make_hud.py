@@ -86,10 +86,17 @@ def tref(path):
 
 # ---- race panel -------------------------------------------------------------------------------
 
+# The standings start with a caption line; empty in the kit's own races, a game that writes a
+# score beside each name (the bus game's passengers) says so there through a placement override
+# of "RacePanel/Standings/Caption:Text".
+CAPTION_HEIGHT = 22
+
+
 def standings_rows(count):
-    rows, fields = [], []
+    rows, fields = [label("Caption", rect((0, 1), (1, 1), (48, 0), (-56, CAPTION_HEIGHT), (0, 1)),
+                          text("", 15, bold=True, align="MiddleLeft", color=MUTED))], []
     for i in range(count):
-        y = -i * 34
+        y = -CAPTION_HEIGHT - 4 - i * 34
         base = "/RacePanel/Standings/Row%d" % (i + 1)
         rows.append(obj("Row%d" % (i + 1), [rect((0, 1), (1, 1), (0, y), (0, 30), (0.5, 1)), image(PANEL)], [
             label("Position", rect((0, 0), (0, 1), (8, 0), (34, 0), (0, 0.5)), text("", 24, bold=True, align="MiddleLeft")),
@@ -115,7 +122,7 @@ def race_panel():
         # Below the minimap, which the map camera draws in the top left corner.
         # Below the minimap, which the map camera draws in the top left corner. Each row has its
         # own backing, so that a short field leaves no empty box.
-        obj("Standings", [rect((0, 1), (0, 1), (19, -300), (256, 6 * 34), (0, 1))], rows),
+        obj("Standings", [rect((0, 1), (0, 1), (19, -292), (256, CAPTION_HEIGHT + 4 + 6 * 34), (0, 1))], rows),
         obj("Speedometer", [rect((1, 0), (1, 0), (-16, 16), (260, 132), (1, 0)), image(PANEL)], [
             label("Speed", rect((0, 1), (1, 1), (-16, -6), (-32, 66), (0.5, 1)), text("0KMH", 58, bold=True, align="MiddleRight")),
             label("GearCaption", rect((0, 0), (0, 0), (16, 30), (80, 24), (0, 0)), text("GEAR", 18, bold=True, align="MiddleLeft", color=MUTED)),

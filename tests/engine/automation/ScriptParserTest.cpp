@@ -29,6 +29,11 @@ TEST(ScriptParser, ReadsEveryCommandShape) {
       {"axis Vertical 1", ScriptVerb::Axis, "Vertical", ""},
       {"axis Vertical release", ScriptVerb::AxisRelease, "Vertical", ""},
       {"button tap Start", ScriptVerb::ButtonTap, "Start", ""},
+      {"touch down 0 1150 170", ScriptVerb::TouchDown, "0", ""},
+      {"touch move 1 20.5 -3", ScriptVerb::TouchMove, "1", ""},
+      {"touch up 0 1150 170", ScriptVerb::TouchUp, "0", ""},
+      {"accelerometer 0.4 -1 0", ScriptVerb::Accelerometer, "", ""},
+      {"pad TriggerRight 1", ScriptVerb::PadAxis, "TriggerRight", ""},
       {"click /Canvas/Play", ScriptVerb::Click, "/Canvas/Play", ""},
       {"click \"/Canvas/Play Button\"", ScriptVerb::Click, "/Canvas/Play Button", ""},
       {"slide /Canvas/Volume 0.5", ScriptVerb::Slide, "/Canvas/Volume", "0.5"},
@@ -64,6 +69,16 @@ TEST(ScriptParser, KeepsNumbersAndOperators) {
   auto axis = ParseScriptLine("axis Horizontal -0.5", 1, error);
   ASSERT_TRUE(axis);
   EXPECT_DOUBLE_EQ(axis->number, -0.5);
+  auto touch = ParseScriptLine("touch move 2 640.5 -10", 1, error);
+  ASSERT_TRUE(touch);
+  EXPECT_DOUBLE_EQ(touch->number, 2.0);
+  EXPECT_EQ(touch->numbers, (std::vector<double>{640.5, -10.0, 0.0}));
+  auto tilt = ParseScriptLine("accelerometer 0.25 -1 +0.5", 1, error);
+  ASSERT_TRUE(tilt);
+  EXPECT_EQ(tilt->numbers, (std::vector<double>{0.25, -1.0, 0.5}));
+  auto pad = ParseScriptLine("pad LeftX -0.75", 1, error);
+  ASSERT_TRUE(pad);
+  EXPECT_DOUBLE_EQ(pad->number, -0.75);
   auto host = ParseScriptLine("host Bridge Receive a b c", 1, error);
   ASSERT_TRUE(host);
   EXPECT_EQ(host->operation, "Receive");
@@ -94,6 +109,15 @@ TEST(ScriptParser, RejectsMalformedLinesWithAReason) {
       {"key press W", "unknown form"},
       {"key down Banana", "not a key name"},
       {"axis Vertical fast", "not an axis value"},
+      {"touch press 0 1 2", "unknown form"},
+      {"touch down one 1 2", "not a finger number"},
+      {"touch down -1 1 2", "not a finger number"},
+      {"touch down 0 left 2", "not a screen x"},
+      {"touch up 0 1", "usage: touch down FINGER X Y"},
+      {"accelerometer 1 2", "usage: accelerometer X Y Z"},
+      {"accelerometer 1 2 nan", "not an acceleration"},
+      {"pad Triggers 1", "not a controller axis"},
+      {"pad LeftX far", "not an axis value"},
       {"click pref:Coins", "not an object"},
       {"slide /Canvas/Volume loud", "not a slider value"},
       {"screenshot shot.jpg", "not a .png"},

@@ -6,6 +6,7 @@
 #include "engine/automation/ScriptRunner.h"
 #include "engine/automation/StaticMembers.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
 #include "tests/support/AutomationProbe.h"
 
@@ -303,6 +304,37 @@ TEST_F(ScriptRunnerTest, InputReachesTheGame) {
                 "axis Horizontal release\nframes 2\n"
                 "expect /Race/Probe:AutomationProbe.horizontal == 0\n"),
             kScriptSucceeded)
+      << diagnostics.str();
+}
+
+// Fingers, tilt and controller axes arrive as the hardware's own changes: the input map turns a
+// stick into "Horizontal", and a touch goes through began, moved and ended.
+TEST_F(ScriptRunnerTest, DeviceCommandsReachTheInputAsHardwareWould) {
+  Input& input = host.world().System<Input>();
+  EXPECT_EQ(Run("pad LeftX -1\nframes 2\nexpect /Race/Probe:AutomationProbe.horizontal ~ -1\n"
+                "pad LeftX 0\nframes 2\nexpect /Race/Probe:AutomationProbe.horizontal == 0\n"
+                "accelerometer 0.5 -0.9 0.1\ntouch down 1 100 200\nframes 1"),
+            kScriptSucceeded)
+      << diagnostics.str();
+  EXPECT_TRUE(input.gamepadConnected());
+  EXPECT_EQ(input.acceleration(), Vector3(0.5f, -0.9f, 0.1f));
+  ASSERT_EQ(input.touchCount(), 1);
+  EXPECT_EQ(input.GetTouch(0).fingerId, 1);
+  EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Began);
+  EXPECT_EQ(input.GetTouch(0).position, Vector2(100, 200));
+
+  EXPECT_EQ(Run("touch move 1 150 180\nframes 1"), kScriptSucceeded) << diagnostics.str();
+  EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Moved);
+  EXPECT_EQ(input.GetTouch(0).deltaPosition, Vector2(50, -20));
+  EXPECT_EQ(Run("touch up 1 150 180\nframes 1"), kScriptSucceeded) << diagnostics.str();
+  EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Ended);
+  EXPECT_EQ(Run("frames 1"), kScriptSucceeded);
+  EXPECT_EQ(input.touchCount(), 0);
+
+  EXPECT_EQ(Run("touch move 1 0 0"), kScriptFailed);
+  EXPECT_NE(diagnostics.str().find("finger 1 is not on the screen"), std::string::npos) << diagnostics.str();
+  EXPECT_EQ(Run("touch down 2 0 0\ntouch down 2 5 5"), kScriptFailed);
+  EXPECT_NE(diagnostics.str().find("finger 2 is already on the screen"), std::string::npos)
       << diagnostics.str();
 }
 
