@@ -18,6 +18,7 @@ from components import (asset, box_collider, camera, image, obj, piece, place, r
                         rigid_body, scenery, text)
 from geometry import Route, hill, resample_closed, right_of, rounded_polygon, yaw_of  # noqa: E402
 import buses  # noqa: E402
+import cars  # noqa: E402
 import materials  # noqa: E402
 
 # ---- layout ----------------------------------------------------------------------------------
@@ -121,6 +122,7 @@ def main():
 
     materials.write_all(root)
     buses.write_all(root)
+    cars.write_all(root)
     write_names(root)
     import stations
     stations.write_templates(root)
@@ -170,6 +172,9 @@ def build_scene(city):
                                          "pavementMaterial": asset("materials/minimap_road")}],
                        position=(0, -60, 0), layer="Minimap"))
     objects.append(ground_object(city))
+    # Wheel surfaces: dust on the grass and marks on the road (the buses' handling stays the package's).
+    objects.append(cars.surface_table(drag=False))
+    objects.append(cars.skidmarks())
     objects.extend(sc.city_blocks(city))
     objects.append(sc.finish_arch(city))
     objects.append(sc.grid_markings(city, GRID_SLOTS))
@@ -266,7 +271,8 @@ def road_object():
                          "kerbWidth": KERB_WIDTH, "kerbHeight": KERB_HEIGHT, "pavementWidth": PAVEMENT,
                          "spacing": 2.0, "textureLength": 12.0,
                          "roadMaterial": asset("materials/road"), "kerbMaterial": asset("materials/kerb"),
-                         "pavementMaterial": asset("materials/pavement")}], layer="Track")
+                         "pavementMaterial": asset("materials/pavement"),
+                         "physicMaterial": asset("physicMaterials/Road")}], layer="Track")
 
 
 def ground_object(city):
@@ -283,7 +289,8 @@ def ground_object(city):
             heights.append(round(city.ground_height(x0 + c * cell, z0 + r * cell), 2))
     city.ground_box = (x0, z0, x0 + (cols - 1) * cell, z0 + (rows - 1) * cell)
     return obj("Ground", [{"type": "GroundBuilder", "columns": cols, "rows": rows, "cellSize": cell,
-                           "heights": heights, "uvMetres": 8.0, "material": asset("materials/grass")}],
+                           "heights": heights, "uvMetres": 8.0, "material": asset("materials/grass"),
+                           "physicMaterial": asset("physicMaterials/Grass")}],
                position=(x0, 0, z0), layer="Track")
 
 
