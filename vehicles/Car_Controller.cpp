@@ -196,7 +196,15 @@ void Car_Controller::OnPhysicsStep() {
 }
 
 void Car_Controller::Drive() {
-  if (!controllable) return;
+  if (!controllable) {
+    // Parked until the race hands over control: a grid on a slope would otherwise roll the cars
+    // off their slots during the countdown.
+    for (auto& collider : wheelcolliderList) {
+      collider->motorTorque = 0.0f;
+      collider->brakeTorque = brakeTorque;
+    }
+    return;
+  }
   engine::RigidBody& body = *rigid;
   const float share = drivetrain::GearShare(currentGear, currentSpeed, gearSpeeds);
   const float torque = engineTorque * drivetrain::TorqueFactor(torqueCurve, share);

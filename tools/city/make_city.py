@@ -133,6 +133,8 @@ def main():
         json.dump(scene, f, separators=(",", ":"))
         f.write("\n")
     print("wrote", path, "%.0f kB" % (os.path.getsize(path) / 1024))
+    import arcade
+    arcade.write(root, City())
 
 
 def write_names(root):
@@ -312,7 +314,7 @@ def level_ui():
                children=[timer, panel])
 
 
-def camera_rig(city):
+def camera_rig(city, chase=None):
     grid_pos, grid_yaw, _ = city.frame(34.0, 16.0, 5.0)
     xs = [n[0] for n in city.nodes]
     zs = [n[2] for n in city.nodes]
@@ -323,7 +325,8 @@ def camera_rig(city):
             rotation=(14, grid_yaw - 120, 0)),
         obj("PlayerCamera", [camera(60, 0, far=520, culling_mask=WORLD_MASK, cull_distances=CULL_DISTANCES), {"type": "Kestrel::PlayerCamera", "distance": 12.5,
                                                         "height": 4.6, "lookAtHeight": 2.2, "heightDamping": 4.0,
-                                                        "rotationDamping": 3.0, "distanceMultiplier": 0.08}],
+                                                        "rotationDamping": 3.0, "distanceMultiplier": 0.08,
+                                                        **(chase or {})}],
             tag="MainCamera", position=(city.nodes[0][0], city.nodes[0][1] + 6, city.nodes[0][2])),
         # Low over the map (it draws only its own layer, so nothing is in the way): the distance
         # fog, measured from the camera, would otherwise wash out the racers' markers.
