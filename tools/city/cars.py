@@ -10,7 +10,7 @@ from components import asset, box_collider, obj, piece, ref, rigid_body, scenery
 # Body (length, width, height of the lower body), wheel layout and handling of every car. Speeds
 # are in miles per hour, the kit's default unit.
 CAR = dict(length=4.3, width=1.86, height=0.62, cabin=(2.2, 1.6, 0.55, -0.25), front=1.38, rear=-1.32,
-           track=0.8, mass=1250, radius=0.34, suspension=0.22)
+           track=0.84, mass=1250, radius=0.34, suspension=0.22)
 LOOKS = {
     # name: body material, handling overrides
     "KitCar": ("materials/kitcar_body", {}),
@@ -186,7 +186,7 @@ def write_effects(root):
                                                        "bounciness": 0, "frictionCombine": "Average",
                                                        "bounceCombine": "Average"})
     write(root, "templates/effects/Dust.json",
-          particles("Dust", "materials/dust", [0.62, 0.52, 0.38, 0.7], 1.6, 0.7, 3.0, 160, 1.2, -0.03))
+          particles("Dust", "materials/dust", [0.58, 0.47, 0.33, 0.85], 2.2, 0.9, 3.0, 160, 1.2, -0.03))
     write(root, "templates/effects/TyreSmoke.json",
           particles("TyreSmoke", "materials/tyre_smoke", [0.85, 0.85, 0.88, 0.6], 1.3, 0.5, 3.2, 160, 0.8, -0.05))
 

@@ -12,7 +12,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 import cars  # noqa: E402
-from components import asset, box_collider, obj  # noqa: E402
+from components import asset, box_collider, obj, piece, scenery  # noqa: E402
 
 REPO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 ROOT = os.path.join(REPO, "tests", "assets", "cars")
@@ -27,12 +27,15 @@ COLOURS = {"kitcar_body": (0.9, 0.22, 0.27), "ai_car1_body": (0.18, 0.5, 0.93), 
 
 
 def strip(name, material, x, width, tile=400.0):
-    # Tiles: one very long box loses precision in the wheel rays far from its centre.
+    # Tiles: one very long box loses precision in the wheel rays far from its centre. Each tile
+    # shows as a flat slab of the surface's colour.
     tiles = []
     z = -50.0
     while z < LENGTH - 50.0:
+        look = scenery([piece("box", (0, 0.49, 0), (width, 0.02, tile), 0, solid=False)],
+                       ["materials/strip_" + name.lower()], collide=False, shadows=False)
         tiles.append(obj("Tile%d" % len(tiles), [box_collider((width, 1, tile)) |
-                                                 {"sharedMaterial": asset("physicMaterials/" + material)}],
+                                                 {"sharedMaterial": asset("physicMaterials/" + material)}, look],
                          position=(x, -0.5, z + tile / 2)))
         z += tile
     return obj(name, children=tiles, layer="Track")
@@ -43,6 +46,8 @@ def main():
         project = json.load(f)
     project["buildList"] = ["SurfaceStrips"]
     cars.write(ROOT, "project.json", project)
+    for name, _, _, _, rgb in STRIPS:
+        cars.write(ROOT, "materials/strip_%s.json" % name.lower(), {"shader": "Standard", "color": [*rgb, 1.0]})
     for name, rgb in COLOURS.items():
         cars.write(ROOT, "materials/%s.json" % name, {"shader": "Standard", "color": [*rgb, 1.0]})
     for name in ("dust", "tyre_smoke", "nitro_flame"):
@@ -63,7 +68,9 @@ def main():
     objects.append({"template": "templates/AICar", "name": "Follower", "transform": {"position": [-1.0, 0.1, 0.0]}})
     objects.append({"template": "templates/AICar", "name": "Solo", "transform": {"position": [8.0, 0.1, 0.0]}})
     objects.append({"template": "templates/AICar", "name": "OffRoad", "transform": {"position": [37.0, 0.1, 0.0]}})
-    objects.append(obj("Camera", [{"type": "Camera", "fieldOfView": 60}], tag="MainCamera",
+    minimap = 1 << 10  # the cars' map markers float above them on their own layer
+    objects.append(obj("Camera", [{"type": "Camera", "fieldOfView": 60, "cullingMask": ~minimap}],
+                       tag="MainCamera",
                        position=(-14, 6, -12), rotation=(14, 35, 0)))
     cars.write(ROOT, "scenes/SurfaceStrips.scene.json", {"objects": objects})
     print("wrote", ROOT)
