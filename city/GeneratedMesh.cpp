@@ -26,6 +26,7 @@ void AttachGeneratedMesh(engine::SceneObject& object, const MeshBuilder& builder
   auto* collider = object.GetComponent<engine::MeshCollider>();
   if (!collider) collider = &object.AddComponent<engine::MeshCollider>();
   collider->SetTriangles(builder.collisionVertices(), builder.collisionIndices());
+  if (look.physicMaterial) collider->set_sharedMaterial(look.physicMaterial);
 }
 
 }  // namespace city

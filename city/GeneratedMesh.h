@@ -8,6 +8,7 @@
 #include "city/MeshBuilder.h"
 #include "engine/assets/Material.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/PhysicMaterial.h"
 
 namespace city {
 
@@ -16,6 +17,8 @@ struct MeshLook {
   bool isStatic = true;
   bool castShadows = true;
   bool receiveShadows = true;
+  // The surface of the collider (road, grass), which the wheels' surface table matches.
+  std::shared_ptr<engine::PhysicMaterial> physicMaterial;
 };
 
 void AttachGeneratedMesh(engine::SceneObject& object, const MeshBuilder& builder, const MeshLook& look,

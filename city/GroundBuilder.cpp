@@ -49,6 +49,7 @@ void GroundBuilder::OnCreate() {
   city::MeshLook look;
   look.materials = {material};
   look.castShadows = false;
+  look.physicMaterial = physicMaterial;
   city::AttachGeneratedMesh(gameObject(), builder, look, true);
 }
 
@@ -59,5 +60,6 @@ BUSGAME_REFLECT(GroundBuilder) {
       .Field("cellSize", &GroundBuilder::cellSize)
       .Field("heights", &GroundBuilder::heights)
       .Field("uvMetres", &GroundBuilder::uvMetres)
-      .Field("material", &GroundBuilder::material);
+      .Field("material", &GroundBuilder::material)
+      .Field("physicMaterial", &GroundBuilder::physicMaterial);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/assets/Material.h"
+#include "engine/physics/PhysicMaterial.h"
 #include "engine/core/Behaviour.h"
 
 class GroundBuilder : public engine::Behaviour {
@@ -16,6 +17,7 @@ class GroundBuilder : public engine::Behaviour {
   std::vector<float> heights;  // rows * columns, row by row, metres above this object
   float uvMetres = 8.0f;       // metres per repeat of the ground texture
   std::shared_ptr<engine::Material> material;
+  std::shared_ptr<engine::PhysicMaterial> physicMaterial;  // of the collider
 
   void OnCreate() override;
 

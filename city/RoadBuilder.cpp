@@ -121,6 +121,7 @@ void RoadBuilder::Build(const std::vector<Vector3>& centre) {
   look.materials = {roadMaterial, kerbMaterial, pavementMaterial};
   look.castShadows = false;
   look.isStatic = isStatic;
+  look.physicMaterial = physicMaterial;
   city::AttachGeneratedMesh(gameObject(), builder, look, collide);
 }
 
@@ -137,6 +138,7 @@ BUSGAME_REFLECT(RoadBuilder) {
       .Field("roadMaterial", &RoadBuilder::roadMaterial)
       .Field("kerbMaterial", &RoadBuilder::kerbMaterial)
       .Field("pavementMaterial", &RoadBuilder::pavementMaterial)
+      .Field("physicMaterial", &RoadBuilder::physicMaterial)
       .Field("collide", &RoadBuilder::collide)
       .Field("isStatic", &RoadBuilder::isStatic);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/assets/Material.h"
+#include "engine/physics/PhysicMaterial.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -27,6 +28,7 @@ class RoadBuilder : public engine::Behaviour {
   std::shared_ptr<engine::Material> kerbMaterial;
   std::shared_ptr<engine::Material> pavementMaterial;
   bool collide = true;  // off for a road drawn only (the minimap's copy of the route)
+  std::shared_ptr<engine::PhysicMaterial> physicMaterial;  // of the collider
   // Merged with the scenery around it and cut by cell so that what is out of view culls; off for
   // a road that is always seen whole (the minimap's), which then costs one draw.
   bool isStatic = true;

@@ -31,7 +31,7 @@ template <class C>
 Gauge KitGauge(const C& controller) {
   Gauge g;
   g.speed = controller.currentSpeed;
-  const char* unit = controller.speedUnit == C::SpeedUnit::MPH ? "MPH" : "KPH";
+  const char* unit = controller._speedUnit == C::SpeedUnit::MPH ? "MPH" : "KPH";
   g.speedText = engine::ShortestFloat(controller.currentSpeed) + unit;
   g.speedText3D = g.speedText;
   if constexpr (requires { controller.currentGear; }) g.gear = static_cast<int>(controller.currentGear);

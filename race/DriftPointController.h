@@ -9,6 +9,8 @@ class DriftPointController : public engine::Behaviour {
  public:
   /// Points scored in the whole race.
   float totalDriftPoints = 0;
+  /// The rear wheels slide sideways this frame (written by the car controller).
+  bool drifting = false;
 };
 
 }  // namespace Kestrel

@@ -7,12 +7,12 @@ namespace Kestrel {
 
 class Motorbike_Controller : public engine::Behaviour {
  public:
-  enum class SpeedUnit { MPH, KPH };
+  enum class SpeedUnit { MPH = 0, KPH = 1 };
 
   bool controllable = false;
-  float currentSpeed = 0;  // in speedUnit
-  SpeedUnit speedUnit = SpeedUnit::KPH;
-  float topSpeed = 150;  // in speedUnit
+  float currentSpeed = 0;  // in _speedUnit
+  SpeedUnit _speedUnit = SpeedUnit::MPH;
+  float topSpeed = 150;  // in _speedUnit
   bool usingNitro = false;
   // Driver inputs, written by the player's or the AI's driver: motor and brake 0..1, steer -1..1.
   float motorInput = 0;

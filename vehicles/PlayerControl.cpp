@@ -12,6 +12,7 @@
 #include "vehicles/Car_Controller.h"
 #include "vehicles/InputManager.h"
 #include "vehicles/MobileControlManager.h"
+#include "vehicles/OpponentControl.h"
 #include "vehicles/Motorbike_Controller.h"
 #include "vehicles/UIButton.h"
 
@@ -123,6 +124,9 @@ void PlayerControl::MobileReading() {
 }
 
 void PlayerControl::SendInputs(float accel, float brake, float steer, float handbrake, bool nitro) {
+  // While the AI drives this racer (after the finish, a knockout, auto drive) its inputs are the
+  // AI's: idle keys written over them would leave the car coasting.
+  if (const OpponentControl* ai = GetComponent<OpponentControl>(); ai && ai->enabled()) return;
   // Braking always wins over throttle, also with auto acceleration.
   const float motor = brake > 0.0f ? 0.0f : accel;
   if (Car_Controller* car = car_controller_.get()) {

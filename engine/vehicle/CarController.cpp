@@ -72,6 +72,16 @@ void CarController::OnUpdate() {
   UpdateLights();
   UpdateEngineSound();
   PlaceWheelMeshes();
+  UpdateSkidding();
+}
+
+void CarController::UpdateSkidding() {
+  WheelHit hit;
+  for (VehicleWheel& w : wheels) {
+    const WheelCollider* wheel = w.collider.get();
+    w.skidding = wheel && wheel->GetGroundHit(hit) &&
+                 (std::abs(hit.forwardSlip) >= forwardSlipLimit || std::abs(hit.sidewaysSlip) >= sidewaysSlipLimit);
+  }
 }
 
 void CarController::ReadPlayerInput() {
@@ -268,7 +278,8 @@ BUSGAME_REFLECT_RECORD(engine::VehicleWheel) {
       .Field("mesh", &VehicleWheel::mesh)
       .Field("steer", &VehicleWheel::steer)
       .Field("drive", &VehicleWheel::drive)
-      .Field("handbrake", &VehicleWheel::handbrake);
+      .Field("handbrake", &VehicleWheel::handbrake)
+      .Field("skidding", &VehicleWheel::skidding);
 }
 
 BUSGAME_REFLECT(engine::CarController) {
@@ -303,6 +314,8 @@ BUSGAME_REFLECT(engine::CarController) {
       .Field("antiRollStiffness", &CarController::antiRollStiffness)
       .Field("downforce", &CarController::downforce)
       .Field("steerHelper", &CarController::steerHelper)
+      .Field("forwardSlipLimit", &CarController::forwardSlipLimit)
+      .Field("sidewaysSlipLimit", &CarController::sidewaysSlipLimit)
       .Field("minEnginePitch", &CarController::minEnginePitch)
       .Field("maxEnginePitch", &CarController::maxEnginePitch)
       .Property("engineRpm", &CarController::engineRpm)

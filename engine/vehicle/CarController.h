@@ -31,6 +31,7 @@ struct VehicleWheel {
   bool steer = false;
   bool drive = false;
   bool handbrake = false;
+  bool skidding = false;  // output: the tyre slips past the controller's limits this frame
 };
 
 class CarController : public Behaviour {
@@ -77,6 +78,9 @@ class CarController : public Behaviour {
   float antiRollStiffness = 25000.0f;  // N per metre of travel difference across a pair
   float downforce = 30.0f;             // N per m/s
   float steerHelper = 0.15f;           // share of each yaw change given to the velocity
+  // A wheel whose slip reaches either limit counts as skidding (marks, smoke, tyre squeal).
+  float forwardSlipLimit = 0.5f;
+  float sidewaysSlipLimit = 0.25f;
 
   // ---- tuning: engine sound
   float minEnginePitch = 0.7f;
@@ -106,6 +110,7 @@ class CarController : public Behaviour {
   void UpdateLights();
   void UpdateEngineSound();
   void PlaceWheelMeshes();
+  void UpdateSkidding();
 
   Ref<RigidBody> body_;
   float forwardSpeed_ = 0;

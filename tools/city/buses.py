@@ -4,6 +4,7 @@ and glass materials so that the store can repaint it."""
 import json
 import os
 
+from cars import wheel_effects
 from components import asset, box_collider, obj, piece, ref, rigid_body, scenery
 
 # name, display name, length, height, wheelbase front/rear axle z, mass, handling
@@ -53,7 +54,8 @@ def bus_object(key, name, body_material, glass_material, player):
     wheel_layout = [("FL", -hw, m["front"], True, False, False), ("FR", hw, m["front"], True, False, False),
                     ("RL", -hw, m["rear"], False, True, True), ("RR", hw, m["rear"], False, True, True)]
     for label, x, z, steer, drive, handbrake in wheel_layout:
-        wheel_objects.append(obj("Wheel" + label, [wheel_collider(m)],
+        # The package's controller flags the skidding wheels; their Wheels lay marks and dust.
+        wheel_objects.append(obj("Wheel" + label, [wheel_collider(m)] + wheel_effects(),
                                  position=(x, WHEEL_RADIUS + SUSPENSION * 0.5, z)))
         meshes.append(tyre(label, x, z, name))
         wheels.append({"collider": ref("/%s/Wheels/Wheel%s" % (name, label), "WheelCollider"),

@@ -18,6 +18,7 @@ from components import (asset, box_collider, camera, image, obj, piece, place, r
                         rigid_body, scenery, text)
 from geometry import Route, hill, resample_closed, right_of, rounded_polygon, yaw_of  # noqa: E402
 import buses  # noqa: E402
+import cars  # noqa: E402
 import materials  # noqa: E402
 
 # ---- layout ----------------------------------------------------------------------------------
@@ -129,6 +130,7 @@ def main():
 
     materials.write_all(root)
     buses.write_all(root)
+    cars.write_all(root)
     write_names(root)
     import stations
     stations.write_templates(root)
@@ -139,6 +141,8 @@ def main():
         json.dump(scene, f, separators=(",", ":"))
         f.write("\n")
     print("wrote", path, "%.0f kB" % (os.path.getsize(path) / 1024))
+    import arcade
+    arcade.write(root, City())
 
 
 def write_names(root):
@@ -180,6 +184,9 @@ def build_scene(city):
     objects.append(ground_object(city))
     # The station sites first, so that the street trees and lamps keep clear of the shelters.
     sites = stations.pick_sites(city, [city.route.length * (k + 0.5) / CHECKPOINTS for k in range(CHECKPOINTS)])
+    # Wheel surfaces: dust on the grass and marks on the road (the buses' handling stays the package's).
+    objects.append(cars.surface_table(drag=False))
+    objects.append(cars.skidmarks())
     objects.extend(sc.city_blocks(city))
     objects.append(sc.finish_arch(city))
     objects.append(sc.grid_markings(city, GRID_SLOTS))
@@ -282,7 +289,8 @@ def road_object():
                          "kerbWidth": KERB_WIDTH, "kerbHeight": KERB_HEIGHT, "pavementWidth": PAVEMENT,
                          "spacing": 2.0, "textureLength": 12.0,
                          "roadMaterial": asset("materials/road"), "kerbMaterial": asset("materials/kerb"),
-                         "pavementMaterial": asset("materials/pavement")}], layer="Track")
+                         "pavementMaterial": asset("materials/pavement"),
+                         "physicMaterial": asset("physicMaterials/Road")}], layer="Track")
 
 
 def ground_object(city):
@@ -299,7 +307,8 @@ def ground_object(city):
             heights.append(round(city.ground_height(x0 + c * cell, z0 + r * cell), 2))
     city.ground_box = (x0, z0, x0 + (cols - 1) * cell, z0 + (rows - 1) * cell)
     return obj("Ground", [{"type": "GroundBuilder", "columns": cols, "rows": rows, "cellSize": cell,
-                           "heights": heights, "uvMetres": 8.0, "material": asset("materials/grass")}],
+                           "heights": heights, "uvMetres": 8.0, "material": asset("materials/grass"),
+                           "physicMaterial": asset("physicMaterials/Grass")}],
                position=(x0, 0, z0), layer="Track")
 
 
@@ -331,7 +340,7 @@ CHASE_DISTANCE = 9.5
 CHASE_HEIGHT = 5.4
 
 
-def camera_rig(city):
+def camera_rig(city, chase=None):
     grid_pos, grid_yaw, _ = city.frame(34.0, 16.0, 5.0)
     xs = [n[0] for n in city.nodes]
     zs = [n[2] for n in city.nodes]
@@ -343,7 +352,8 @@ def camera_rig(city):
         obj("PlayerCamera", [camera(60, 0, far=520, culling_mask=WORLD_MASK, cull_distances=CULL_DISTANCES), {"type": "Kestrel::PlayerCamera", "distance": CHASE_DISTANCE,
                                                         "height": CHASE_HEIGHT, "lookAtHeight": 2.4, "heightDamping": 4.0,
                                                         "rotationDamping": 3.0, "distanceMultiplier": 0.04,
-                                                        "sightBack": 5.6, "sightHeight": 0.9, "sightSpread": 1.1}],
+                                                        "sightBack": 5.6, "sightHeight": 0.9, "sightSpread": 1.1,
+                                                        **(chase or {})}],
             tag="MainCamera", position=(city.nodes[0][0], city.nodes[0][1] + 6, city.nodes[0][2])),
         # Low over the map (it draws only its own layer, so nothing is in the way): the distance
         # fog, measured from the camera, would otherwise wash out the racers' markers.

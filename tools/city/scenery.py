@@ -170,14 +170,18 @@ def grid_markings(city, slots):
     return obj("GridMarkings", [scenery(pieces, ["materials/white_paint"], collide=False, shadows=False)])
 
 
-def brakezones(city, corners, tight):
+def brakezones(city, corners, tight, target_speed=None):
     """A brake zone on the approach to every corner, slowest before the tight ones: the AI
-    drivers brake to the zone's speed (km/h) while inside it."""
+    drivers brake to the zone's speed (in their vehicles' unit, km/h for the buses) while inside
+    it. `target_speed(radius, tight)` gives another vehicle's speeds."""
     from make_city import ROAD_WIDTH
     zones = []
     for n, (cx, cz, radius) in enumerate(corners):
         apex = city.corner_s[n]
-        target = 26.0 if n in tight else min(60.0, 3.6 * math.sqrt(3.2 * radius))
+        if target_speed:
+            target = target_speed(radius, n in tight)
+        else:
+            target = 26.0 if n in tight else min(60.0, 3.6 * math.sqrt(3.2 * radius))
         length = 60.0
         pos, yaw, _ = city.frame(apex - length / 2 - 6.0, 0.0, 2.0)
         zones.append(obj("Brakezone%d" % (n + 1), [{"type": "Kestrel::Brakezone", "targetSpeed": round(target, 1)},

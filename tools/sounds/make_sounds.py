@@ -136,6 +136,42 @@ def engine_loop(seconds=2.0):
     return normalise(lowpass(out, 0.6), 0.7)
 
 
+def noise_loop(seed, seconds, smooth, hum_hz=0.0, hum=0.0, peak=0.7):
+    """Filtered noise that loops without a click (the ends are faded into each other)."""
+    rng = random.Random(seed)
+    n = int(seconds * RATE)
+    raw = lowpass([rng.uniform(-1, 1) for _ in range(n)], smooth)
+    fade = int(0.05 * RATE)
+    out = raw[:n - fade]
+    for i in range(fade):  # the tail blends into the head, so the seam is continuous
+        k = i / fade
+        out[i] = out[i] * k + raw[n - fade + i] * (1 - k)
+    for i in range(len(out)):
+        out[i] += hum * math.sin(2 * math.pi * hum_hz * i / RATE)
+    return normalise(out, peak)
+
+
+def skid(seed, seconds=1.5):
+    """A tyre squeal: a wavering whine over hiss."""
+    base = noise_loop(seed, seconds, 0.3, peak=0.4)
+    n = len(base)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        whine = 0.5 * math.sin(2 * math.pi * (880 + 40 * math.sin(2 * math.pi * 4 * t)) * t)
+        out.append(base[i] + whine * 0.6)
+    return normalise(out, 0.6)
+
+
+def impact(seed, seconds=0.5):
+    """A car body hit: a sharp metallic clank over a thud."""
+    rng = random.Random(seed + 40)
+    out = lowpass(voice("noise", 0, seconds, 0.7, 0.001, 0.15, decay=14.0, rng=rng), 0.3)
+    mix_into(out, voice("square", 190 + seed * 37, seconds * 0.5, 0.25, 0.001, 0.1, decay=18.0), 0)
+    mix_into(out, voice("sine", 90, seconds * 0.6, 0.8, 0.001, 0.12, decay=14.0), 0)
+    return normalise(out, 0.9)
+
+
 def ambience(seconds=12.0):
     rng = random.Random(7)
     hiss = lowpass(voice("noise", 0, seconds, 0.3, 0.5, 0.5, rng=rng), 0.97)
@@ -225,6 +261,12 @@ def main():
     for name, samples in cues.items():
         write_wav(os.path.join(target, "cues", name + ".wav"), samples)
     write_wav(os.path.join(target, "cues", "engine_loop.wav"), engine_loop())
+    # The kit cars: tyre squeal on tarmac, gravel rumble off the road, the nitro roar, body hits.
+    write_wav(os.path.join(target, "cues", "skid_road.wav"), skid(5))
+    write_wav(os.path.join(target, "cues", "skid_gravel.wav"), noise_loop(6, 1.5, 0.75, 45, 0.3))
+    write_wav(os.path.join(target, "cues", "nitro_loop.wav"), noise_loop(7, 1.5, 0.45, 110, 0.25))
+    for k in (1, 2, 3):
+        write_wav(os.path.join(target, "cues", "impact_%d.wav" % k), impact(k))
     write_ogg(os.path.join(target, "music", "city_ambience.ogg"), ambience())
 
     songs = {

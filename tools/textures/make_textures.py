@@ -171,6 +171,32 @@ def glass(path, tint, size=64):
     write_png(path, size, size, px)
 
 
+def dirt(path, size=256):
+    g = grain(9, size)
+
+    def px(x, y):
+        k = 0.85 + 0.15 * g[y * size + x]
+        pebble = ((x * 7 + y * 13) % 61) < 2
+        return (*shade((122, 92, 60), 1.25 if pebble else k), 255)
+
+    write_png(path, size, size, px)
+
+
+def tread(path, width=32, height=64):
+    """A skidmark: dark across the middle of the mark, soft at its edges, with tyre tread ridges."""
+    def px(x, y):
+        u = x / (width - 1)
+        edge = min(u, 1.0 - u) * 2.0  # 0 at the edges, 1 in the middle
+        ridge = 0.75 if (y // 4) % 2 else 1.0
+        return (20, 20, 22, int(255 * min(1.0, edge * 2.5) * ridge))
+
+    write_png(path, width, height, px)
+
+
+# The kit cars: (base, stripe, accent, pattern); the player's car and three AI looks.
+CARS = {"kitcar": ("#E63946", "#F1FAEE", "#1D3557", "band"), "ai_car1": ("#2F80ED", "#FFFFFF", "#F2C12E", "swoosh"),
+        "ai_car2": ("#F2C12E", "#1F2A44", "#FFFFFF", "split"), "ai_car3": ("#27AE60", "#F4F4F4", "#1B5E3A", "dots")}
+
 PAINTS = {
     # bus number: four paints of (body base, stripe, accent, pattern, glass tint)
     1: [("#F2C12E", "#1F2A44", "#FFFFFF", "band", "#6FA8C8"),
@@ -201,6 +227,10 @@ def main():
                ("#7D8CA3", "#A9C7DD"), ("#D9A441", "#54789A")]
     for i, (wall, window) in enumerate(facades, start=1):
         facade(os.path.join(target, f"facade_{i}.png"), wall, window)
+    dirt(os.path.join(target, "dirt.png"))
+    tread(os.path.join(target, "skidmark.png"))
+    for car, (base, stripe, accent, pattern) in CARS.items():
+        livery(os.path.join(target, f"{car}_body.png"), base, stripe, accent, pattern)
     for bus, paints in PAINTS.items():
         for k, (base, stripe, accent, pattern, tint) in enumerate(paints, start=1):
             livery(os.path.join(target, f"bus{bus}_body_{k}.png"), base, stripe, accent, pattern)
