@@ -8,10 +8,10 @@
 #include "bus/LevelStatics.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/reflect/FindByType.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/Text.h"
 #include "engine/vehicle/VehicleSettings.h"
-#include "hud/GamePartners.h"
 #include "race/RaceManager.h"
 #include "race/Statistics.h"
 
@@ -35,8 +35,9 @@ std::string GameManager::FormatTimer(float seconds) {
 }
 
 void GameManager::OnStart() {
-  // The menu music survives from the front end; the level pauses it.
-  Kestrel::CallGameComponent(world(), "SoundManager", "StopMusic");
+  // The menu music survives from the front end; the level pauses it. The menu's sound manager sits
+  // above the bus level (the front end links this library), so it is reached by name.
+  engine::CallActiveComponentNamed(world(), "SoundManager", "StopMusic");
   if (engine::SceneObject* panel = objectivePanel.get()) panel->SetActive(false);
   Invoke("LoadRaceObjective", kObjectiveDelay);
   LoadControls();
@@ -118,6 +119,16 @@ void GameManager::OnUpdate() {
     isTimerOver_ = true;
     RaceFailed();
   }
+}
+
+bool GameManager::PlayerRaceFailed() const {
+  return LevelStatics::Of(world()).isLevelFailed;
+}
+
+// The next level is chosen in the level selection, with the level after this one preselected.
+std::string GameManager::NextRace() {
+  LevelStatics::Of(world()).currentLevel += 1;
+  return "LevelSelection";
 }
 
 void GameManager::RaceFailed() {

@@ -8,7 +8,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
-#include "engine/reflect/MemberPath.h"
 #include "engine/reflect/Reflect.h"
 #include "hud/RaceUI.h"
 #include "race/ProgressTracker.h"
@@ -24,12 +23,7 @@ constexpr const char* kUnlocked = "Unlocked";
 void ShowNextLevelButton(bool show) {
   Kestrel::RaceUI* ui = Kestrel::RaceUI::instance.get();
   if (!ui) return;
-  const engine::MemberAccess button = engine::GetMember(*ui, "nextBtn");
-  if (!button.ok) return;
-  engine::Object* target = button.value.AsObject();
-  engine::SceneObject* object = dynamic_cast<engine::SceneObject*>(target);
-  if (auto* component = dynamic_cast<engine::Component*>(target)) object = &component->gameObject();
-  if (object) object->SetActive(show);
+  if (engine::SceneObject* button = ui->nextBtn.get()) button->SetActive(show);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <string_view>
 
+#include "engine/core/Operations.h"
+#include "engine/reflect/FunctionRef.h"
+
 namespace engine {
 
 class Component;
@@ -16,5 +19,23 @@ Component* FindActiveComponent(World& world, const TypeInfo& type);
 // As above for the type registered under exactly this name: a short name that resolves to a
 // namespaced type ("SoundManager" to "Kestrel::SoundManager") finds nothing.
 Component* FindActiveComponentNamed(World& world, std::string_view exactTypeName);
+
+// Calls `operation` on that component inside the error boundary, as a scene binding would. False,
+// and nothing is called, when there is no such component.
+bool CallActiveComponentNamed(World& world, std::string_view exactTypeName, std::string_view operation,
+                              CallOutcome* outcome = nullptr);
+
+// The first component that passes `matches` on an active object, in the same order.
+Component* FindActiveComponentWhere(World& world, FunctionRef<bool(const Component&)> matches);
+
+// The first component that is a T on an active object, in the same order. T may be an interface a
+// component implements, which is how a library reaches a partner it does not link: the race kit
+// asks for its seams, and the game's components implement them.
+template <class T>
+T* FindActive(World& world) {
+  Component* found =
+      FindActiveComponentWhere(world, [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
+  return found ? dynamic_cast<T*>(found) : nullptr;
+}
 
 }  // namespace engine
