@@ -5,13 +5,14 @@
 #include <fmt/format.h>
 
 #include "bus/BusPrefs.h"
-#include "bus/LevelStatics.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/reflect/FindByType.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/Text.h"
 #include "engine/vehicle/VehicleSettings.h"
+#include "frontend/LevelStatics.h"
+#include "frontend/SoundManager.h"
 #include "race/RaceManager.h"
 #include "race/Statistics.h"
 
@@ -35,9 +36,9 @@ std::string GameManager::FormatTimer(float seconds) {
 }
 
 void GameManager::OnStart() {
-  // The menu music survives from the front end; the level pauses it. The menu's sound manager sits
-  // above the bus level (the front end links this library), so it is reached by name.
-  engine::CallActiveComponentNamed(world(), "SoundManager", "StopMusic");
+  // The menu music survives from the front end; the level pauses it.
+  if (::SoundManager* menuSound = engine::FindActive<::SoundManager>(world()))
+    world().Guard(menuSound, "StopMusic", [&] { menuSound->StopMusic(); });
   if (engine::SceneObject* panel = objectivePanel.get()) panel->SetActive(false);
   Invoke("LoadRaceObjective", kObjectiveDelay);
   LoadControls();

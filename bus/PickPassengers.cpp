@@ -4,11 +4,11 @@
 
 #include "bus/BusPrefs.h"
 #include "bus/BusStation.h"
-#include "bus/LevelStatics.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/reflect/Reflect.h"
+#include "frontend/LevelStatics.h"
 #include "hud/RaceUI.h"
 #include "race/ProgressTracker.h"
 #include "race/RaceManager.h"

@@ -5,7 +5,7 @@
 function(busgame_wrap_deps out)
   set(wrapped "")
   foreach(dep ${ARGN})
-    if(dep MATCHES "^(engine|kit|game|app|test)_")
+    if(dep MATCHES "^(engine|game|app|test)_" OR dep STREQUAL "kestrel")
       list(APPEND wrapped "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dep}>")
     else()
       list(APPEND wrapped "${dep}")
@@ -27,11 +27,17 @@ function(busgame_warnings target)
   endif()
 endfunction()
 
-# busgame_library(NAME [DEPS lib...]): a static library of every .cpp in the calling folder
-# (subfolders included). Headers are included from the repository root: "engine/core/World.h".
+# busgame_library(NAME [FOLDERS folder...] [DEPS lib...]): a static library of every .cpp in the
+# calling folder, or in the named folders of the repository root (subfolders included). Headers are
+# included from the repository root: "engine/core/World.h".
 function(busgame_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  cmake_parse_arguments(ARG "" "" "FOLDERS;DEPS" ${ARGN})
+  set(globs "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  if(ARG_FOLDERS)
+    list(TRANSFORM ARG_FOLDERS PREPEND "${CMAKE_SOURCE_DIR}/" OUTPUT_VARIABLE globs)
+    list(TRANSFORM globs APPEND "/*.cpp")
+  endif()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${globs})
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")

@@ -1,6 +1,5 @@
 #include "frontend/LevelsManager.h"
 
-#include "bus/LevelStatics.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/reflect/Reflect.h"
@@ -8,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "frontend/FrontEndSupport.h"
+#include "frontend/LevelStatics.h"
 #include "frontend/PlayerPrefsManager.h"
 
 namespace {

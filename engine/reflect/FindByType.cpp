@@ -34,15 +34,4 @@ Component* FindActiveComponentNamed(World& world, std::string_view exactTypeName
   return FindActiveComponent(world, *type);
 }
 
-bool CallActiveComponentNamed(World& world, std::string_view exactTypeName, std::string_view operation,
-                              CallOutcome* outcome) {
-  Component* target = FindActiveComponentNamed(world, exactTypeName);
-  if (!target) return false;
-  world.Guard(target, operation, [&] {
-    CallOutcome result = CallOperation(*target, operation);
-    if (outcome) *outcome = std::move(result);
-  });
-  return true;
-}
-
 }  // namespace engine

@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "engine/core/Operations.h"
 #include "engine/reflect/FunctionRef.h"
 
 namespace engine {
@@ -19,11 +18,6 @@ Component* FindActiveComponent(World& world, const TypeInfo& type);
 // As above for the type registered under exactly this name: a short name that resolves to a
 // namespaced type ("SoundManager" to "Kestrel::SoundManager") finds nothing.
 Component* FindActiveComponentNamed(World& world, std::string_view exactTypeName);
-
-// Calls `operation` on that component inside the error boundary, as a scene binding would. False,
-// and nothing is called, when there is no such component.
-bool CallActiveComponentNamed(World& world, std::string_view exactTypeName, std::string_view operation,
-                              CallOutcome* outcome = nullptr);
 
 // The first component that passes `matches` on an active object, in the same order.
 Component* FindActiveComponentWhere(World& world, FunctionRef<bool(const Component&)> matches);

@@ -4,11 +4,11 @@
 
 #include "bus/BusStation.h"
 #include "bus/GameManager.h"
-#include "bus/LevelStatics.h"
 #include "bus/PickPassengers.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/reflect/FindByType.h"
 #include "engine/ui/Text.h"
+#include "frontend/LevelStatics.h"
 #include "tests/race/RaceFixture.h"
 
 namespace bustest {

@@ -1,4 +1,4 @@
-#include "bus/LevelStatics.h"
+#include "frontend/LevelStatics.h"
 
 #include "engine/automation/StaticMembers.h"
 
