@@ -87,14 +87,6 @@ engine::Routine LevelsManager::LoadScene(std::string levelName) {
   return FrontEnd::LoadSceneWithProgress(world(), std::move(levelName), loadingBar);
 }
 
-BUSGAME_REFLECT_RECORD(LevelsData) {
-  type.Field("levelName", &LevelsData::levelName)
-      .Field("raceType", &LevelsData::raceType)
-      .Field("aiDifficulty", &LevelsData::aiDifficulty)
-      .Field("laps", &LevelsData::laps)
-      .Field("aiCount", &LevelsData::aiCount);
-}
-
 BUSGAME_REFLECT(LevelsManager) {
   type.Base<engine::Behaviour>()
       .Field("levelSelectionPanel", &LevelsManager::levelSelectionPanel)
