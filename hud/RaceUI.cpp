@@ -162,7 +162,8 @@ void RaceUI::UpdateUI() {
 void RaceUI::AskForRewardedVideo() {
   ++rewardedVideoRequests;
   if (RewardedVideoOffer* ads = engine::FindActive<RewardedVideoOffer>(world()))
-    world().Guard(dynamic_cast<engine::Component*>(ads), "ShowRewardedVideo", [&] { ads->ShowRewardedVideo(); });
+    world().Guard(dynamic_cast<engine::Component*>(ads), "ShowRewardedVideo",
+                  [&] { ads->ShowRewardedVideo(); });
 }
 
 // ---- per race type

@@ -106,10 +106,11 @@ void RaceUI::ShowRaceResults() {
   const RankManager& ranks = *RankManager::instance;
   const bool speedTrap = RaceManager::instance->_raceType == RaceType::SpeedTrap;
   // In a scored race (the game counts a score for its racers) the vehicle column shows the scores.
-  const bool scored = std::any_of(ranks.racerRanks.begin(), ranks.racerRanks.end(), [](const RankManager::Ranker& r) {
-    const engine::SceneObject* racer = r.racer.get();
-    return racer && racer->GetComponent<RacerScore>();
-  });
+  const bool scored =
+      std::any_of(ranks.racerRanks.begin(), ranks.racerRanks.end(), [](const RankManager::Ranker& r) {
+        const engine::SceneObject* racer = r.racer.get();
+        return racer && racer->GetComponent<RacerScore>();
+      });
   for (std::size_t i = 0;
        static_cast<int>(i) < ranks.totalRacers && i < raceResults.size() && i < ranks.racerRanks.size();
        ++i) {

@@ -27,8 +27,8 @@ Component* FindActiveComponentWhere(World& world, FunctionRef<bool(const Compone
 // asks for its seams, and the game's components implement them.
 template <class T>
 T* FindActive(World& world) {
-  Component* found =
-      FindActiveComponentWhere(world, [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
+  Component* found = FindActiveComponentWhere(
+      world, [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
   return found ? dynamic_cast<T*>(found) : nullptr;
 }
 

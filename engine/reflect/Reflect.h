@@ -25,16 +25,16 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/reflect/Value.h"
 
-#define BUSGAME_REFLECT(T)                   \
-  namespace engine::detail {                 \
-  void ReflectType(TypeBuilder<T>& type);    \
-  }                                          \
+#define BUSGAME_REFLECT(T)                \
+  namespace engine::detail {              \
+  void ReflectType(TypeBuilder<T>& type); \
+  }                                       \
   void engine::detail::ReflectType([[maybe_unused]] ::engine::TypeBuilder<T>& type)
 
 #define BUSGAME_REFLECT_RECORD(T) BUSGAME_REFLECT(T)
 
-#define BUSGAME_REFLECT_ENUM(E)              \
-  namespace engine::detail {                 \
-  void ReflectEnum(EnumBuilder<E>& e);       \
-  }                                          \
+#define BUSGAME_REFLECT_ENUM(E)        \
+  namespace engine::detail {           \
+  void ReflectEnum(EnumBuilder<E>& e); \
+  }                                    \
   void engine::detail::ReflectEnum([[maybe_unused]] ::engine::EnumBuilder<E>& e)

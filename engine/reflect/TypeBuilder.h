@@ -249,7 +249,8 @@ namespace detail {
 
 template <class T>
 bool RegisterType(void (*build)(TypeBuilder<T>&)) {
-  if (TypeRegistry::Instance().Find(typeid(T))) return true;  // registered once; a second call changes nothing
+  // A type registers once; a second call changes nothing.
+  if (TypeRegistry::Instance().Find(typeid(T))) return true;
   constexpr bool isComponent = std::is_base_of_v<Component, T>;
   constexpr auto kind =
       isComponent ? TypeInfo::Kind::Component

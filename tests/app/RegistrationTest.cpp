@@ -53,7 +53,7 @@ TEST(Registration, EveryLibraryReflectionBlockIsRegisteredByTheGame) {
   for (const Block& b : blocks) {
     const std::string name = RegisteredName(b.type);
     const bool registered = b.macro == "REFLECT_ENUM" ? registry.FindEnumByName(name) != nullptr
-                                                       : registry.FindByName(name) != nullptr;
+                                                      : registry.FindByName(name) != nullptr;
     EXPECT_TRUE(registered) << b.type << " (" << b.file << ") is in no register function's list";
   }
 }

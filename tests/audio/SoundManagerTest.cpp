@@ -18,7 +18,9 @@ using Kestrel::SoundManager;
 // The game's preference manager as the race audio sees it: the game volume it keeps.
 class GamePrefs : public engine::Behaviour, public Kestrel::GameVolumeSource {
  public:
-  float GetGameVolume() const override { return world().System<engine::Prefs>().store().GetFloat("GAME_VOL"); }
+  float GetGameVolume() const override {
+    return world().System<engine::Prefs>().store().GetFloat("GAME_VOL");
+  }
 };
 
 // A short tone: a track that ends after `seconds`.
