@@ -2,13 +2,9 @@
 
 #include "engine/automation/StaticMembers.h"
 
-namespace {
-
-[[maybe_unused]] const bool registered = [] {
+// Called by RegisterAds.
+void RegisterAdFlags() {
   using engine::StaticMembers;
   StaticMembers::RegisterSystemField("AdManager.isShowAds", &AdFlags::isShowAds);
   StaticMembers::RegisterSystemField("AdManager.isShowBackButton", &AdFlags::isShowBackButton);
-  return true;
-}();
-
-}  // namespace
+}

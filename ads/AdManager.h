@@ -6,7 +6,8 @@
 // identifier (setting "adGameId", test mode "adTestMode" in project.json) and asks the host
 // whether ads may be shown. The host answers through SetAdvertisement and sends the menu's
 // back-button flag through SetBackButtonFlag, both by name on this object with one string.
-// The menu music pauses while an ad plays.
+// The menu music pauses while an ad plays. The race kit's HUD offers its rewarded video through
+// the kit's RewardedVideoOffer.
 #include <memory>
 #include <string>
 
@@ -14,13 +15,14 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/routines/Routine.h"
+#include "hud/RewardedVideoOffer.h"
 
 namespace engine {
 class AdService;
 enum class ShowResult;
 }  // namespace engine
 
-class AdManager : public engine::Behaviour {
+class AdManager : public engine::Behaviour, public Kestrel::RewardedVideoOffer {
  public:
   // The host activity the game asks for the ads status, its static field and its method.
   static constexpr const char* kHostClass = "com.qv.lanternhop.OverrideHostActivity";
@@ -52,7 +54,7 @@ class AdManager : public engine::Behaviour {
   void ShowBannerAds();
   void HideBannerAds();
   void ShowInterstitialAd();
-  void ShowRewardedVideo();
+  void ShowRewardedVideo() override;
 
   const std::string& gameId() const { return gameId_; }
   bool testMode() const { return testMode_; }

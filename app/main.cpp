@@ -8,6 +8,7 @@
 #include "app/Application.h"
 #include "app/AssetsRoot.h"
 #include "app/CommandLine.h"
+#include "app/GameRegistration.h"
 
 #ifndef BUSGAME_VERSION
 #define BUSGAME_VERSION "0.0.0"
@@ -29,6 +30,7 @@ std::optional<std::string> ReadScript(const std::string& source) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  busgame::RegisterGame();
   busgame::CommandLineResult parsed = busgame::ParseCommandLine(argc, argv);
   if (!parsed.ok()) {
     std::cerr << "busgame: " << parsed.error << "\n(busgame --help lists the options)\n";

@@ -1,5 +1,6 @@
 #include "audio/SoundManager.h"
 
+#include "audio/GameVolumeSource.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -7,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
-#include "hud/GamePartners.h"
+#include "engine/reflect/FindByType.h"
 
 namespace Kestrel {
 
@@ -139,10 +140,10 @@ void SoundManager::SetVolume() {
   if (store.HasKey("MasterVolume")) {
     volume = store.GetFloat("MasterVolume");
   } else {
-    // The game's preference manager keeps the game volume; the kit reaches it by name.
-    engine::CallOutcome outcome;
-    if (CallGameComponent(w, "PlayerPrefsManager", "GetGameVolume", &outcome))
-      if (const float* v = std::get_if<float>(&outcome.result.value)) volume = *v;
+    // The game keeps a volume of its own (its preference manager implements the seam).
+    if (GameVolumeSource* game = engine::FindActive<GameVolumeSource>(w))
+      w.Guard(dynamic_cast<engine::Component*>(game), "GetGameVolume",
+              [&] { volume = game->GetGameVolume(); });
   }
   engine::AudioListener::set_volume(w, volume);
 }

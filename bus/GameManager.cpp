@@ -5,13 +5,14 @@
 #include <fmt/format.h>
 
 #include "bus/BusPrefs.h"
-#include "bus/LevelStatics.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/reflect/FindByType.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/Text.h"
 #include "engine/vehicle/VehicleSettings.h"
-#include "hud/GamePartners.h"
+#include "frontend/LevelStatics.h"
+#include "frontend/SoundManager.h"
 #include "race/RaceManager.h"
 #include "race/Statistics.h"
 
@@ -36,7 +37,8 @@ std::string GameManager::FormatTimer(float seconds) {
 
 void GameManager::OnStart() {
   // The menu music survives from the front end; the level pauses it.
-  Kestrel::CallGameComponent(world(), "SoundManager", "StopMusic");
+  if (::SoundManager* menuSound = engine::FindActive<::SoundManager>(world()))
+    world().Guard(menuSound, "StopMusic", [&] { menuSound->StopMusic(); });
   if (engine::SceneObject* panel = objectivePanel.get()) panel->SetActive(false);
   Invoke("LoadRaceObjective", kObjectiveDelay);
   LoadControls();
@@ -118,6 +120,16 @@ void GameManager::OnUpdate() {
     isTimerOver_ = true;
     RaceFailed();
   }
+}
+
+bool GameManager::PlayerRaceFailed() const {
+  return LevelStatics::Of(world()).isLevelFailed;
+}
+
+// The next level is chosen in the level selection, with the level after this one preselected.
+std::string GameManager::NextRace() {
+  LevelStatics::Of(world()).currentLevel += 1;
+  return "LevelSelection";
 }
 
 void GameManager::RaceFailed() {

@@ -2,13 +2,14 @@
 // Turns the gameplay scene's race into a bus level: activates the chosen level's content, sets its
 // cash reward and timer, applies the player's control setting to the vehicle package, shows the
 // level objective (holding game time until the player confirms), and fails the level when the
-// timer runs out.
+// timer runs out. It is the race's outcome for the kit: failed on time, and the next level after.
 #include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "race/RaceOutcome.h"
 
 namespace engine {
 class Text;
@@ -27,7 +28,7 @@ struct Levels {
   int levelRewardCash = 0;
 };
 
-class GameManager : public engine::Behaviour {
+class GameManager : public engine::Behaviour, public Kestrel::RaceOutcome {
  public:
   engine::Ref<engine::SceneObject> objectivePanel;
   engine::Ref<engine::Text> objectiveText;
@@ -48,6 +49,10 @@ class GameManager : public engine::Behaviour {
   void LoadRaceObjective();
   void StartRace();
   void RaceFailed();
+
+  // Kestrel::RaceOutcome
+  bool PlayerRaceFailed() const override;
+  std::string NextRace() override;
 
   /// "{0:00}:{1:00}": whole minutes and whole seconds.
   static std::string FormatTimer(float seconds);

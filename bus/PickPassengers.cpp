@@ -4,13 +4,13 @@
 
 #include "bus/BusPrefs.h"
 #include "bus/BusStation.h"
-#include "bus/LevelStatics.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/math/TextFormat.h"
 #include "engine/physics/Collider.h"
-#include "engine/reflect/MemberPath.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/ui/Text.h"
+#include "frontend/LevelStatics.h"
 #include "hud/RaceUI.h"
 #include "race/ProgressTracker.h"
 #include "race/RaceManager.h"
@@ -25,12 +25,7 @@ constexpr const char* kUnlocked = "Unlocked";
 void ShowNextLevelButton(bool show) {
   Kestrel::RaceUI* ui = Kestrel::RaceUI::instance.get();
   if (!ui) return;
-  const engine::MemberAccess button = engine::GetMember(*ui, "nextBtn");
-  if (!button.ok) return;
-  engine::Object* target = button.value.AsObject();
-  engine::SceneObject* object = dynamic_cast<engine::SceneObject*>(target);
-  if (auto* component = dynamic_cast<engine::Component*>(target)) object = &component->gameObject();
-  if (object) object->SetActive(show);
+  if (engine::SceneObject* button = ui->nextBtn.get()) button->SetActive(show);
 }
 
 // The results panel's reward line in the bus game: the cash the level paid into "CASH", which is
@@ -39,9 +34,7 @@ void ShowNextLevelButton(bool show) {
 void ShowLevelCash(int cash) {
   Kestrel::RaceUI* ui = Kestrel::RaceUI::instance.get();
   if (!ui) return;
-  const engine::MemberAccess line = engine::GetMember(*ui, "rewardTexts.rewardCurrency");
-  if (!line.ok || !line.value.AsObject()) return;
-  engine::SetMember(*ui, "rewardTexts.rewardCurrency.text", "Cash earned : " + engine::FormatN0(cash));
+  if (engine::Text* line = ui->rewardTexts.rewardCurrency.get()) line->text = "Cash earned : " + engine::FormatN0(cash);
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 #pragma once
 // On a bus racer: takes the waiting passengers of the stations it drives through, and at the
 // finish line decides the level: first place unlocks the next level, shows the HUD's next-level
-// button and pays the level's cash. The ranking also reads how many passengers a bus carries.
+// button and pays the level's cash. The passengers it carries are the bus's score in the race kit:
+// the ranking, the standings and the results read them through the kit's RacerScore.
 #include "engine/core/Behaviour.h"
+#include "race/RacerScore.h"
 
-class PickPassengers : public engine::Behaviour {
+class PickPassengers : public engine::Behaviour, public Kestrel::RacerScore {
  public:
   int numberOfPassengersPicked = 0;
+
+  int Score() const override { return numberOfPassengersPicked; }
 
   void OnStart() override;
   void OnTriggerEnter(engine::Collider& other) override;

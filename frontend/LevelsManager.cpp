@@ -1,6 +1,5 @@
 #include "frontend/LevelsManager.h"
 
-#include "bus/LevelStatics.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/reflect/Reflect.h"
@@ -8,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "frontend/FrontEndSupport.h"
+#include "frontend/LevelStatics.h"
 #include "frontend/PlayerPrefsManager.h"
 
 namespace {
@@ -89,14 +89,6 @@ void LevelsManager::ShowHidePanel(const std::string& panelName) {
 
 engine::Routine LevelsManager::LoadScene(std::string levelName) {
   return FrontEnd::LoadSceneWithProgress(world(), std::move(levelName), loadingBar);
-}
-
-BUSGAME_REFLECT_RECORD(LevelsData) {
-  type.Field("levelName", &LevelsData::levelName)
-      .Field("raceType", &LevelsData::raceType)
-      .Field("aiDifficulty", &LevelsData::aiDifficulty)
-      .Field("laps", &LevelsData::laps)
-      .Field("aiCount", &LevelsData::aiCount);
 }
 
 BUSGAME_REFLECT(LevelsManager) {

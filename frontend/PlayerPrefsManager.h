@@ -2,7 +2,9 @@
 // The one way the game's screens read and write their preference keys. It keeps no copy of any
 // value: every getter reads the store and every setter writes it at once, with no validation.
 // It also starts the game: it lives in the start-up scene, survives every load and opens the menu.
+// Its game volume is the race kit's fallback volume (the kit's GameVolumeSource).
 #include <string>
+#include "audio/GameVolumeSource.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/prefs/PrefStore.h"
@@ -11,7 +13,7 @@ namespace engine {
 class World;
 }
 
-class PlayerPrefsManager : public engine::Behaviour {
+class PlayerPrefsManager : public engine::Behaviour, public Kestrel::GameVolumeSource {
  public:
   // The cached manager, or the first active one in the loaded scenes (then cached); null when
   // there is none, and the next call searches again.
@@ -20,7 +22,7 @@ class PlayerPrefsManager : public engine::Behaviour {
   void OnCreate() override;
 
   bool CheckGameVolKey() const;
-  float GetGameVolume() const;
+  float GetGameVolume() const override;
   void SetGameVolume(float vol);
   bool CheckControlsKey() const;
   std::string GetControls() const;

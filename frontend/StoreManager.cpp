@@ -264,20 +264,6 @@ engine::Routine StoreManager::LoadScene(std::string levelName) {
   return FrontEnd::LoadSceneWithProgress(world(), std::move(levelName), loadingBar);
 }
 
-BUSGAME_REFLECT_RECORD(Bus) {
-  type.Field("busName", &Bus::busName)
-      .Field("busObj", &Bus::busObj)
-      .Field("busBody", &Bus::busBody)
-      .Field("busGlass", &Bus::busGlass)
-      .Field("acceleration", &Bus::acceleration)
-      .Field("topSpeed", &Bus::topSpeed)
-      .Field("handling", &Bus::handling)
-      .Field("braking", &Bus::braking)
-      .Field("bus_price", &Bus::bus_price)
-      .Field("colors", &Bus::colors)
-      .Field("swatchColors", &Bus::swatchColors);
-}
-
 BUSGAME_REFLECT(StoreManager) {
   type.Base<engine::Behaviour>()
       .Field("storePanel", &StoreManager::storePanel)

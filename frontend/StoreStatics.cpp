@@ -2,13 +2,9 @@
 
 #include "engine/automation/StaticMembers.h"
 
-namespace {
-
-[[maybe_unused]] const bool registered = [] {
+// Called by RegisterFrontend.
+void RegisterStoreStatics() {
   using engine::StaticMembers;
   StaticMembers::RegisterSystemField("StoreManager.currentBusNum", &StoreStatics::currentBusNum);
   StaticMembers::RegisterSystemField("StoreManager.currentColorNum", &StoreStatics::currentColorNum);
-  return true;
-}();
-
-}  // namespace
+}

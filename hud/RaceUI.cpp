@@ -4,15 +4,16 @@
 
 #include <fmt/format.h>
 
-#include "bus/PickPassengers.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/math/TextFormat.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/reflect/FindByType.h"
 #include "engine/vehicle/VehicleSettings.h"
-#include "hud/GamePartners.h"
+#include "hud/RewardedVideoOffer.h"
 #include "race/DriftPointController.h"
 #include "race/RaceManager.h"
+#include "race/RacerScore.h"
 #include "race/RankManager.h"
 #include "race/Statistics.h"
 
@@ -160,7 +161,9 @@ void RaceUI::UpdateUI() {
 
 void RaceUI::AskForRewardedVideo() {
   ++rewardedVideoRequests;
-  CallGameComponent(world(), "AdManager", "ShowRewardedVideo");
+  if (RewardedVideoOffer* ads = engine::FindActive<RewardedVideoOffer>(world()))
+    world().Guard(dynamic_cast<engine::Component*>(ads), "ShowRewardedVideo",
+                  [&] { ads->ShowRewardedVideo(); });
 }
 
 // ---- per race type
@@ -271,8 +274,8 @@ void RaceUI::ShowInRaceStandings() {
       if (speedTrap) {
         name += fmt::format(" [{} {}", engine::ShortestFloat(entry.speedRecord),
                             world().System<engine::VehicleSettings>().unitName());
-      } else if (const auto* passengers = racer->GetComponent<PickPassengers>()) {
-        name += fmt::format(" {}", passengers->numberOfPassengersPicked);
+      } else if (const auto* score = racer->GetComponent<RacerScore>()) {
+        name += fmt::format(" {}", score->Score());
       }
       row.name->text = name;
     }

@@ -2,18 +2,20 @@
 // results tables, the failure and reward texts, the screen fades and the button handlers.
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <functional>
 
-#include "bus/LevelStatics.h"
-#include "bus/PickPassengers.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/math/TextFormat.h"
+#include "engine/reflect/FindByType.h"
 #include "engine/scenes/SceneManager.h"
 #include "engine/vehicle/VehicleSettings.h"
 #include "hud/RaceUI.h"
 #include "race/DriftPointController.h"
 #include "race/RaceManager.h"
+#include "race/RaceOutcome.h"
+#include "race/RacerScore.h"
 #include "race/RankManager.h"
 #include "race/Statistics.h"
 #include "replay/ReplayManager.h"
@@ -71,9 +73,11 @@ void RaceUI::UpdateUIPanels() {
   Show(raceCompletePanel, state == RaceState::Complete);
   Show(replayPanel, state == RaceState::Replay);
   if (state != RaceState::Complete) return;
-  // The bus level that ran out of time shows its failure panel in place of the results. Both
-  // panels belong to every race scene; a scene without them is reported, not half-shown.
-  const bool failed = LevelStatics::Of(world()).isLevelFailed;
+  // A race the game calls failed (the bus level ran out of time) shows the failure panel in place
+  // of the results. Both panels belong to every race scene; a scene without them is reported, not
+  // half-shown.
+  const RaceOutcome* outcome = engine::FindActive<RaceOutcome>(world());
+  const bool failed = outcome && outcome->PlayerRaceFailed();
   if (!raceResultsPanel || !failedPanel)
     engine::Log::Error("{}: the race-complete state needs both 'raceResultsPanel' and 'failedPanel'",
                        Describe());
@@ -101,7 +105,12 @@ void RaceUI::ShowRaceResults() {
   if (raceResults.empty()) return;
   const RankManager& ranks = *RankManager::instance;
   const bool speedTrap = RaceManager::instance->_raceType == RaceType::SpeedTrap;
-  const bool busGame = world().activeScene().name() == "Gameplay";
+  // In a scored race (the game counts a score for its racers) the vehicle column shows the scores.
+  const bool scored =
+      std::any_of(ranks.racerRanks.begin(), ranks.racerRanks.end(), [](const RankManager::Ranker& r) {
+        const engine::SceneObject* racer = r.racer.get();
+        return racer && racer->GetComponent<RacerScore>();
+      });
   for (std::size_t i = 0;
        static_cast<int>(i) < ranks.totalRacers && i < raceResults.size() && i < ranks.racerRanks.size();
        ++i) {
@@ -123,11 +132,11 @@ void RaceUI::ShowRaceResults() {
       total = stats->totalRaceTime;
     Write(row.totalTime, total);
     Write(row.bestLapTime, stats->bestLapTime.empty() ? "--:--:--" : stats->bestLapTime);
-    if (busGame) {
-      // Each bus counts its own passengers; a racer that carries none shows a dash rather than
-      // the count of the bus above it.
-      const auto* passengers = racer->GetComponent<PickPassengers>();
-      Write(row.vehicleName, passengers ? std::to_string(passengers->numberOfPassengersPicked) : "-");
+    if (scored) {
+      // Each racer shows its own score; a racer that carries none shows a dash rather than the
+      // score of the racer above it.
+      const auto* score = racer->GetComponent<RacerScore>();
+      Write(row.vehicleName, score ? std::to_string(score->Score()) : "-");
     } else {
       Write(row.vehicleName, stats->racerDetails.vehicleName);
     }
@@ -287,9 +296,11 @@ void RaceUI::Exit() {
     LoadScene(menuScene);
 }
 
+// The game decides where the next race is (the bus game: the level selection, a level further on).
 void RaceUI::Next() {
-  LevelStatics::Of(world()).currentLevel += 1;
-  StartRoutine(ScreenFadeIn(fadeSpeed * 2, "LevelSelection"));
+  RaceOutcome* outcome = engine::FindActive<RaceOutcome>(world());
+  const std::string scene = outcome ? outcome->NextRace() : std::string();
+  if (!scene.empty()) StartRoutine(ScreenFadeIn(fadeSpeed * 2, scene));
 }
 
 }  // namespace Kestrel

@@ -390,18 +390,6 @@ BUSGAME_REFLECT_ENUM(Kestrel::RaceManager::AISpawnType) {
   e.Value(A::Randomized, "Randomized").Value(A::Order, "Order");
 }
 
-BUSGAME_REFLECT_ENUM(Kestrel::OpponentControl::AiDifficulty) {
-  using D = Kestrel::OpponentControl::AiDifficulty;
-  e.Value(D::Custom, "Custom").Value(D::Easy, "Easy").Value(D::Meduim, "Meduim").Value(D::Hard, "Hard");
-}
-
-BUSGAME_REFLECT_RECORD(Kestrel::RaceRewards) {
-  using Kestrel::RaceRewards;
-  type.Field("currency", &RaceRewards::currency)
-      .Field("vehicleUnlock", &RaceRewards::vehicleUnlock)
-      .Field("trackUnlock", &RaceRewards::trackUnlock);
-}
-
 BUSGAME_REFLECT(Kestrel::RaceManager) {
   using Kestrel::RaceManager;
   type.Base<engine::Behaviour>()

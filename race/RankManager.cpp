@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "bus/PickPassengers.h"
 #include "engine/core/World.h"
 #include "engine/reflect/Reflect.h"
 #include "race/DriftPointController.h"
 #include "race/ProgressTracker.h"
 #include "race/RaceManager.h"
+#include "race/RacerScore.h"
 #include "race/Statistics.h"
 
 namespace Kestrel {
@@ -20,19 +20,19 @@ int CompareValues(float x, float y) {
   return x < y ? -1 : (x > y ? 1 : 0);
 }
 
-bool PicksPassengers(const engine::Ref<engine::SceneObject>& racer) {
+bool CarriesScore(const engine::Ref<engine::SceneObject>& racer) {
   engine::SceneObject* object = racer.get();
-  return object && object->GetComponent<PickPassengers>() != nullptr;
+  return object && object->GetComponent<RacerScore>() != nullptr;
 }
 
 }  // namespace
 
 int RankManager::Ranker::Compare(const Ranker& x, const Ranker& y, bool speedTrapRace) {
   if (speedTrapRace) return CompareValues(x.speedRecord, y.speedRecord);
-  // More passengers rank higher; level counts (everyone at 0 after "GO!") fall back to how far
-  // each racer has come, so the positions read true from the first frame.
-  if (PicksPassengers(x.racer) && PicksPassengers(y.racer) && x.passengersPicked != y.passengersPicked)
-    return x.passengersPicked < y.passengersPicked ? -1 : 1;
+  // A higher score (passengers, in the bus game) ranks higher; level scores (everyone at 0 after
+  // "GO!") fall back to how far each racer has come, so the positions read true from the first frame.
+  if (CarriesScore(x.racer) && CarriesScore(y.racer) && x.score != y.score)
+    return x.score < y.score ? -1 : 1;
   return CompareValues(x.raceCompletion, y.raceCompletion);
 }
 
@@ -83,8 +83,8 @@ void RankManager::OnUpdate() {
     // A ten-thousandth of the current rank sits below the completion's 0.01 resolution, so two
     // racers level on completion keep their current order.
     ranker.raceCompletion = tracker->raceCompletion - (statistics ? statistics->rank : 0) / 10000.0f;
-    if (const PickPassengers* passengers = racer.GetComponent<PickPassengers>()) {
-      ranker.passengersPicked = passengers->numberOfPassengersPicked;
+    if (const RacerScore* score = racer.GetComponent<RacerScore>()) {
+      ranker.score = score->Score();
     }
     ranker.speedRecord = statistics ? statistics->speedRecord : 0.0f;
   }
@@ -92,7 +92,7 @@ void RankManager::OnUpdate() {
   const RaceManager* race = RaceManager::instance.get();
   const bool speedTrapRace = race && race->_raceType == RaceManager::RaceType::SpeedTrap;
   // Best first. The sort is stable so that rows the comparer calls level (speed records still
-  // at zero, equal passenger counts) keep their order instead of trading places every frame.
+  // at zero, equal scores) keep their order instead of trading places every frame.
   std::stable_sort(racerRanks.begin(), racerRanks.end(), [speedTrapRace](const Ranker& x, const Ranker& y) {
     return Ranker::Compare(x, y, speedTrapRace) > 0;
   });
@@ -130,7 +130,7 @@ BUSGAME_REFLECT_RECORD(Kestrel::RankManager::Ranker) {
   using Ranker = Kestrel::RankManager::Ranker;
   type.Field("racer", &Ranker::racer)
       .Field("raceCompletion", &Ranker::raceCompletion)
-      .Field("passengersPicked", &Ranker::passengersPicked)
+      .Field("score", &Ranker::score)
       .Field("speedRecord", &Ranker::speedRecord);
 }
 

@@ -17,12 +17,12 @@ class RankManager : public engine::Behaviour {
   struct Ranker {
     engine::Ref<engine::SceneObject> racer;
     float raceCompletion = 0.0f;
-    int passengersPicked = 0;
+    int score = 0;  // the game's score for the racer (RacerScore), when it carries one
     float speedRecord = 0.0f;
 
     /// Negative when x ranks below y, positive when above, 0 when level. Speed-trap races order
-    /// by speed record; two racers that both pick up passengers order by passengers, and by
-    /// completion where their counts are level; everyone else by completion.
+    /// by speed record; two racers that both carry a game score order by score, and by completion
+    /// where their scores are level; everyone else by completion.
     static int Compare(const Ranker& x, const Ranker& y, bool speedTrapRace);
   };
 

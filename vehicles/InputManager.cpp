@@ -64,12 +64,3 @@ BUSGAME_REFLECT(Kestrel::InputManager) {
       .Field("mobileInput", &InputManager::mobileInput)
       .Field("dontDestroyOnLoad", &InputManager::dontDestroyOnLoad);
 }
-
-// Key-code fields are written by name in scenes ("LeftShift", "V"); every code that has a name
-// is registered (a second registration of the same enum adds nothing new).
-BUSGAME_REFLECT_ENUM(engine::KeyCode) {
-  for (int code = 0; code < engine::kKeyCodeCount; ++code) {
-    const std::string name = engine::KeyCodeName(static_cast<engine::KeyCode>(code));
-    if (!name.empty() && (name[0] < '0' || name[0] > '9')) e.Value(static_cast<engine::KeyCode>(code), name);
-  }
-}

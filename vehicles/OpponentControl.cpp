@@ -373,6 +373,11 @@ void OpponentControl::OnTriggerExit(engine::Collider& other) {
 
 }  // namespace Kestrel
 
+BUSGAME_REFLECT_ENUM(Kestrel::OpponentControl::AiDifficulty) {
+  using D = Kestrel::OpponentControl::AiDifficulty;
+  e.Value(D::Custom, "Custom").Value(D::Easy, "Easy").Value(D::Meduim, "Meduim").Value(D::Hard, "Hard");
+}
+
 BUSGAME_REFLECT_ENUM(Kestrel::OpponentControl::AiState) {
   using S = Kestrel::OpponentControl::AiState;
   e.Value(S::FollowingPath, "FollowingPath").Value(S::Overtaking, "Overtaking");

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/reflect/MemberPath.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/reflect/RegisterTypes.h"
 
 namespace reflectbench {
 
@@ -35,6 +36,12 @@ BUSGAME_REFLECT(reflectbench::Ranking) {
       .Field("racerRanks", &reflectbench::Ranking::racerRanks)
       .Operation("SetCarRank", &reflectbench::Ranking::SetCarRank);
 }
+
+// This binary's own types, registered before main() runs (an object of the binary is always linked).
+namespace {
+[[maybe_unused]] const bool registered =
+    (engine::RegisterTypes<reflectbench::Rank, reflectbench::Ranking>(), true);
+}  // namespace
 
 namespace {
 

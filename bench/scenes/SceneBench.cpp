@@ -13,6 +13,7 @@
 #include "engine/assets/Template.h"
 #include "engine/core/World.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/reflect/RegisterTypes.h"
 #include "engine/scenes/Instantiate.h"
 #include "engine/scenes/ObjectTreeWriter.h"
 #include "engine/scenes/SceneManager.h"
@@ -44,6 +45,11 @@ BUSGAME_REFLECT(scenebench::Prop) {
       .Field("next", &Prop::next)
       .Field("parts", &Prop::parts);
 }
+
+// This binary's own types, registered before main() runs (an object of the binary is always linked).
+namespace {
+[[maybe_unused]] const bool registered = (engine::RegisterTypes<scenebench::Prop>(), true);
+}  // namespace
 
 namespace {
 

@@ -1,7 +1,6 @@
 #include "engine/audio/AudioSource.h"
 
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -78,13 +77,6 @@ void AudioSource::OnDisable() {
   Stop();
 }
 
-float AudioListener::volume(World& world) {
-  return world.System<AudioSystem>().listenerVolume();
-}
-void AudioListener::set_volume(World& world, float volume) {
-  world.System<AudioSystem>().set_listenerVolume(volume);
-}
-
 }  // namespace engine
 
 BUSGAME_REFLECT(engine::AudioSource) {
@@ -105,7 +97,4 @@ BUSGAME_REFLECT(engine::AudioSource) {
       .Operation("Pause", &AudioSource::Pause)
       .Operation("UnPause", &AudioSource::UnPause)
       .Operation("Stop", &AudioSource::Stop);
-}
-BUSGAME_REFLECT(engine::AudioListener) {
-  type.Base<engine::Behaviour>();
 }

@@ -4,16 +4,17 @@
 #include "engine/core/World.h"
 
 namespace engine {
-namespace {
 
-[[maybe_unused]] const bool registered = StaticMembers::Register(
-    "AudioListener.volume", [](World& w) { return Value(AudioListener::volume(w)); },
-    [](World& w, const Value& v) {
-      auto volume = v.AsFloat();
-      if (!volume) return false;
-      AudioListener::set_volume(w, *volume);
-      return true;
-    });
+// Called by RegisterAudio.
+void RegisterAudioStatics() {
+  StaticMembers::Register(
+      "AudioListener.volume", [](World& w) { return Value(AudioListener::volume(w)); },
+      [](World& w, const Value& v) {
+        auto volume = v.AsFloat();
+        if (!volume) return false;
+        AudioListener::set_volume(w, *volume);
+        return true;
+      });
+}
 
-}  // namespace
 }  // namespace engine

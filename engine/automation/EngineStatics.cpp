@@ -4,9 +4,9 @@
 #include "engine/core/World.h"
 
 namespace engine {
-namespace {
 
-[[maybe_unused]] const bool registered = [] {
+// Called by RegisterAutomation.
+void RegisterEngineStatics() {
   StaticMembers::Register(
       "Time.timeScale", [](World& w) { return Value(w.time().timeScale()); },
       [](World& w, const Value& v) {
@@ -24,8 +24,6 @@ namespace {
   StaticMembers::Register("Time.frameCount",
                           [](World& w) { return Value(static_cast<int>(w.time().frameCount())); });
   StaticMembers::Register("Scene.active", [](World& w) { return Value(w.activeScene().name()); });
-  return true;
-}();
+}
 
-}  // namespace
 }  // namespace engine

@@ -1,10 +1,10 @@
 #pragma once
 // Members that scripts reach as static:Type.member: engine clocks and settings, and game
 // statics ("GameManager.isLevelFailed"). The table holds only functions of the world, so it is
-// static data like the reflection tables; the state they read lives in the World.
+// static data like the reflection tables; the state they read lives in the World. Each library's
+// register function registers its members, beside their systems:
 //
-//   static const bool registered =
-//       engine::StaticMembers::RegisterSystemField("GameManager.levelCash", &GameState::levelCash);
+//   engine::StaticMembers::RegisterSystemField("GameManager.levelCash", &GameState::levelCash);
 #include <functional>
 #include <string>
 #include <string_view>
@@ -30,7 +30,7 @@ class StaticMembers {
     Setter set;  // empty for read-only members
   };
 
-  // Registers (or replaces) a member. Returns true so that it can initialise a static.
+  // Registers (or replaces) a member; always true.
   static bool Register(std::string name, Getter get, Setter set = {});
   // A member that is a bool, int, float or string field of a world system, readable and writable.
   template <typename System, typename Field>

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <utility>
 
+#include "engine/reflect/Reflect.h"
+
 namespace engine {
 namespace {
 
@@ -123,3 +125,12 @@ std::string KeyCodeName(KeyCode code) {
 }
 
 }  // namespace engine
+
+// Key-code fields are written by name in scenes ("LeftShift", "V"); every code that has a name
+// is registered.
+BUSGAME_REFLECT_ENUM(engine::KeyCode) {
+  for (int code = 0; code < engine::kKeyCodeCount; ++code) {
+    const std::string name = engine::KeyCodeName(static_cast<engine::KeyCode>(code));
+    if (!name.empty() && (name[0] < '0' || name[0] > '9')) e.Value(static_cast<engine::KeyCode>(code), name);
+  }
+}

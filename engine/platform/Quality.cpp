@@ -36,16 +36,16 @@ void Quality::SetLevel(int level) {
   world_.System<Renderer>().SetQuality(settings);
 }
 
-namespace {
+// Called by RegisterPlatform.
+void RegisterQualityStatics() {
+  StaticMembers::Register(
+      "Quality.level", [](World& w) { return Value(w.System<Quality>().level()); },
+      [](World& w, const Value& v) {
+        auto level = v.AsInt();
+        if (!level) return false;
+        w.System<Quality>().SetLevel(*level);
+        return true;
+      });
+}
 
-[[maybe_unused]] const bool registered = StaticMembers::Register(
-    "Quality.level", [](World& w) { return Value(w.System<Quality>().level()); },
-    [](World& w, const Value& v) {
-      auto level = v.AsInt();
-      if (!level) return false;
-      w.System<Quality>().SetLevel(*level);
-      return true;
-    });
-
-}  // namespace
 }  // namespace engine

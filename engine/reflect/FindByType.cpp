@@ -6,22 +6,26 @@
 namespace engine {
 namespace {
 
-Component* SearchActive(SceneObject& object, const TypeInfo& type) {
+Component* SearchActive(SceneObject& object, FunctionRef<bool(const Component&)> matches) {
   if (!object.activeInHierarchy()) return nullptr;
   for (const auto& component : object.components())
-    if (type.IsInstance(*component)) return component.get();
+    if (matches(*component)) return component.get();
   for (const auto& child : object.children())
-    if (Component* found = SearchActive(*child, type)) return found;
+    if (Component* found = SearchActive(*child, matches)) return found;
   return nullptr;
 }
 
 }  // namespace
 
-Component* FindActiveComponent(World& world, const TypeInfo& type) {
+Component* FindActiveComponentWhere(World& world, FunctionRef<bool(const Component&)> matches) {
   for (const auto& scene : world.scenes())
     for (const auto& root : scene->roots())
-      if (Component* found = SearchActive(*root, type)) return found;
+      if (Component* found = SearchActive(*root, matches)) return found;
   return nullptr;
+}
+
+Component* FindActiveComponent(World& world, const TypeInfo& type) {
+  return FindActiveComponentWhere(world, [&](const Component& c) { return type.IsInstance(c); });
 }
 
 Component* FindActiveComponentNamed(World& world, std::string_view exactTypeName) {

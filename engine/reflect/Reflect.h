@@ -14,7 +14,9 @@
 //     type.Field("spring", &JointSpring::spring);
 //   }
 //
-// The blocks run from static initialisers; the libraries are linked whole, so every block runs.
+// A block only describes its type. The library's register function names the type in
+// engine::RegisterTypes<...>() (engine/reflect/RegisterTypes.h), which runs the block once; a type
+// named there without a block is a link error that names it. Blocks stand at global scope.
 // Fields that are running state stay unregistered: clones and loaded objects start them at their
 // defaults.
 #include "engine/reflect/FieldTypes.h"
@@ -23,25 +25,16 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/reflect/Value.h"
 
-#define BUSGAME_REFLECT_CAT_(a, b) a##b
-#define BUSGAME_REFLECT_CAT(a, b) BUSGAME_REFLECT_CAT_(a, b)
+#define BUSGAME_REFLECT(T)                \
+  namespace engine::detail {              \
+  void ReflectType(TypeBuilder<T>& type); \
+  }                                       \
+  void engine::detail::ReflectType([[maybe_unused]] ::engine::TypeBuilder<T>& type)
 
-#define BUSGAME_REFLECT_TYPE_(T, id)                                       \
-  static void id(::engine::TypeBuilder<T>& type);                          \
-  [[maybe_unused]] static const bool BUSGAME_REFLECT_CAT(id, Registered) = \
-      ::engine::detail::RegisterType<T>(&id);                              \
-  static void id([[maybe_unused]] ::engine::TypeBuilder<T>& type)
+#define BUSGAME_REFLECT_RECORD(T) BUSGAME_REFLECT(T)
 
-#define BUSGAME_REFLECT(T) BUSGAME_REFLECT_TYPE_(T, BUSGAME_REFLECT_CAT(busgameReflectType_, __COUNTER__))
-
-#define BUSGAME_REFLECT_RECORD(T) \
-  BUSGAME_REFLECT_TYPE_(T, BUSGAME_REFLECT_CAT(busgameReflectRecord_, __COUNTER__))
-
-#define BUSGAME_REFLECT_ENUM_(E, id)                                       \
-  static void id(::engine::EnumBuilder<E>& e);                             \
-  [[maybe_unused]] static const bool BUSGAME_REFLECT_CAT(id, Registered) = \
-      ::engine::detail::RegisterEnum<E>(&id);                              \
-  static void id([[maybe_unused]] ::engine::EnumBuilder<E>& e)
-
-#define BUSGAME_REFLECT_ENUM(E) \
-  BUSGAME_REFLECT_ENUM_(E, BUSGAME_REFLECT_CAT(busgameReflectEnum_, __COUNTER__))
+#define BUSGAME_REFLECT_ENUM(E)        \
+  namespace engine::detail {           \
+  void ReflectEnum(EnumBuilder<E>& e); \
+  }                                    \
+  void engine::detail::ReflectEnum([[maybe_unused]] ::engine::EnumBuilder<E>& e)

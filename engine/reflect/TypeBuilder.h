@@ -249,6 +249,8 @@ namespace detail {
 
 template <class T>
 bool RegisterType(void (*build)(TypeBuilder<T>&)) {
+  // A type registers once; a second call changes nothing.
+  if (TypeRegistry::Instance().Find(typeid(T))) return true;
   constexpr bool isComponent = std::is_base_of_v<Component, T>;
   constexpr auto kind =
       isComponent ? TypeInfo::Kind::Component
@@ -271,6 +273,7 @@ bool RegisterType(void (*build)(TypeBuilder<T>&)) {
 template <class E>
 bool RegisterEnum(void (*build)(EnumBuilder<E>&)) {
   static_assert(std::is_enum_v<E>, "BUSGAME_REFLECT_ENUM needs an enum type");
+  if (TypeRegistry::Instance().FindEnum(typeid(E))) return true;
   EnumBuilder<E> builder(TypeRegistry::Instance().DeclareEnum(typeid(E)));
   build(builder);
   return true;

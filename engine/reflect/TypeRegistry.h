@@ -1,6 +1,7 @@
 #pragma once
-// Every registered type and enum. The tables are static data, like vtables: types register from
-// static initialisers and never change afterwards. The registry also answers operation calls by
+// Every registered type and enum. The tables are static data, like vtables: each library's register
+// function fills them before the first world (the app's and the tests' main), and they never
+// change afterwards. The registry also answers operation calls by
 // name for the whole engine (installed as the OperationCaller).
 #include <map>
 #include <memory>

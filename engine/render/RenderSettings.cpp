@@ -19,20 +19,6 @@ void RenderSettings::OnLateUpdate() {
 
 }  // namespace engine
 
-BUSGAME_REFLECT_RECORD(engine::Environment) {
-  using engine::Environment;
-  type.Field("skyZenith", &Environment::skyZenith)
-      .Field("skyHorizon", &Environment::skyHorizon)
-      .Field("groundColor", &Environment::groundColor)
-      .Field("ambientSky", &Environment::ambientSky)
-      .Field("ambientGround", &Environment::ambientGround)
-      .Field("ambientIntensity", &Environment::ambientIntensity)
-      .Field("fog", &Environment::fog)
-      .Field("fogColor", &Environment::fogColor)
-      .Field("fogDensity", &Environment::fogDensity)
-      .Field("fogStart", &Environment::fogStart)
-      .Field("sunDisc", &Environment::sunDisc);
-}
 BUSGAME_REFLECT(engine::RenderSettings) {
   type.Base<engine::Behaviour>().Field("environment", &engine::RenderSettings::environment);
 }

@@ -125,18 +125,6 @@ void TextMesh::Rebuild() const {
 
 }  // namespace engine
 
-BUSGAME_REFLECT_ENUM(engine::TextAnchor) {
-  using engine::TextAnchor;
-  e.Value(TextAnchor::UpperLeft, "UpperLeft")
-      .Value(TextAnchor::UpperCenter, "UpperCenter")
-      .Value(TextAnchor::UpperRight, "UpperRight")
-      .Value(TextAnchor::MiddleLeft, "MiddleLeft")
-      .Value(TextAnchor::MiddleCenter, "MiddleCenter")
-      .Value(TextAnchor::MiddleRight, "MiddleRight")
-      .Value(TextAnchor::LowerLeft, "LowerLeft")
-      .Value(TextAnchor::LowerCenter, "LowerCenter")
-      .Value(TextAnchor::LowerRight, "LowerRight");
-}
 BUSGAME_REFLECT_ENUM(engine::TextAlignment) {
   e.Value(engine::TextAlignment::Left, "Left")
       .Value(engine::TextAlignment::Center, "Center")

@@ -47,7 +47,10 @@ bool SetEnum(E& target, const Value& value) {
   return false;
 }
 
-[[maybe_unused]] const bool registered = [] {
+}  // namespace
+
+// Called by RegisterVehicle.
+void RegisterVehicleSettingsStatics() {
   StaticMembers::Register(
       "VehicleSettings.mobileControllerMode",
       [](World& w) { return EnumAsValue(w.System<VehicleSettings>().mobileControllerMode); },
@@ -56,10 +59,8 @@ bool SetEnum(E& target, const Value& value) {
       "VehicleSettings.speedUnit",
       [](World& w) { return EnumAsValue(w.System<VehicleSettings>().speedUnit); },
       [](World& w, const Value& v) { return SetEnum(w.System<VehicleSettings>().speedUnit, v); });
-  return true;
-}();
+}
 
-}  // namespace
 }  // namespace engine
 
 BUSGAME_REFLECT_ENUM(engine::MobileControllerMode) {

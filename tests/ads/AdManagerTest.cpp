@@ -9,6 +9,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/SimulatedAdService.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/reflect/RegisterTypes.h"
 #include "engine/ui/Button.h"
 
 // Stands in for the game's menu audio: records what the ads ask of the music.
@@ -20,6 +21,11 @@ class SoundManager : public engine::Behaviour {
 BUSGAME_REFLECT(SoundManager) {
   type.Base<engine::Behaviour>().Operation("ToggleSoundOnAds", &SoundManager::ToggleSoundOnAds);
 }
+
+// This binary's own types, registered before main() runs (an object of the binary is always linked).
+namespace {
+[[maybe_unused]] const bool registered = (engine::RegisterTypes<SoundManager>(), true);
+}  // namespace
 
 namespace {
 

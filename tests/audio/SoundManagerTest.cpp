@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "audio/GameVolumeSource.h"
 #include "audio/SoundManager.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
@@ -9,11 +10,18 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
-#include "frontend/PlayerPrefsManager.h"
 
 namespace {
 
 using Kestrel::SoundManager;
+
+// The game's preference manager as the race audio sees it: the game volume it keeps.
+class GamePrefs : public engine::Behaviour, public Kestrel::GameVolumeSource {
+ public:
+  float GetGameVolume() const override {
+    return world().System<engine::Prefs>().store().GetFloat("GAME_VOL");
+  }
+};
 
 // A short tone: a track that ends after `seconds`.
 Kestrel::ClipHandle Tone(const std::string& name, float seconds) {
@@ -135,7 +143,7 @@ TEST(RaceVolume, TheListenerFallsBackFromMasterVolumeToTheGameVolumeToOne) {
     engine::PrefStore& store = world.System<engine::Prefs>().store();
     if (c.master) store.SetFloat("MasterVolume", 0.3f);
     store.SetFloat("GAME_VOL", 0.6f);
-    if (c.manager) world.CreateObject("Prefs").AddComponent<PlayerPrefsManager>();
+    if (c.manager) world.CreateObject("Prefs").AddComponent<GamePrefs>();
     engine::AudioListener::set_volume(world, 0);
     world.CreateObject("Sound").AddComponent<SoundManager>();
     EXPECT_FLOAT_EQ(engine::AudioListener::volume(world), c.want) << c.master << c.manager;

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "bus/BusStation.h"
 #include "bus/GameManager.h"
-#include "bus/LevelStatics.h"
 #include "bus/PickPassengers.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/reflect/FindByType.h"
 #include "engine/ui/Text.h"
+#include "frontend/LevelStatics.h"
 #include "hud/RaceUI.h"
 #include "tests/race/RaceFixture.h"
 
@@ -119,6 +122,19 @@ TEST_F(GameManagerTest, TimeoutFailsTheLevelOnce) {
   LevelStatics::Of(track.world).isLevelFailed = false;
   track.Run(2.0f);
   EXPECT_FALSE(GameManager::isLevelFailed(track.world)) << "the timeout is handled once";
+}
+
+// The level controller is the race's outcome for the kit: the HUD finds it through the kit's seam.
+TEST_F(GameManagerTest, TheHudAsksTheLevelWhetherItFailedAndMovesToTheNextLevel) {
+  GameManager& gm = MakeLevels(3, 2);
+  track.world.Step(0.02f);
+  Kestrel::RaceOutcome* outcome = engine::FindActive<Kestrel::RaceOutcome>(track.world);
+  ASSERT_EQ(outcome, &gm);
+  EXPECT_FALSE(outcome->PlayerRaceFailed());
+  LevelStatics::Of(track.world).isLevelFailed = true;
+  EXPECT_TRUE(outcome->PlayerRaceFailed());
+  track.ui->Next();
+  EXPECT_EQ(LevelStatics::Of(track.world).currentLevel, 3);
 }
 
 TEST_F(GameManagerTest, FinishingWithHalfASecondLeftIsNotAFailure) {
@@ -237,6 +253,16 @@ TEST_F(PickupTest, AStationIsServedOnceAndNotWhileGoingTheWrongWay) {
   EXPECT_EQ(pick->numberOfPassengersPicked, waiting);
   EXPECT_FALSE(s.station->passengers->activeSelf());
   EXPECT_FALSE(s.trigger->gameObject().activeSelf());
+}
+
+TEST_F(PickupTest, ThePassengersAreTheBussScoreInTheKitsRanking) {
+  pick->numberOfPassengersPicked = 4;
+  track.world.Step(0.02f);
+  const Kestrel::RankManager& ranks = *Kestrel::RankManager::instance;
+  const auto row = std::find_if(ranks.racerRanks.begin(), ranks.racerRanks.end(),
+                                [&](const auto& r) { return r.racer.get() == &player->gameObject(); });
+  ASSERT_NE(row, ranks.racerRanks.end());
+  EXPECT_EQ(row->score, 4);
 }
 
 TEST_F(PickupTest, WinningUnlocksALockedNextLevelAndPaysOnce) {

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "audio/SoundManager.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
@@ -25,6 +27,14 @@ TEST_F(PlayerPrefsManagerTest, GetInstanceSearchesUntilFoundThenCaches) {
   world.CreateObject("Prefs2").AddComponent<PlayerPrefsManager>();
   EXPECT_EQ(PlayerPrefsManager::GetInstance(world), &first);
   EXPECT_EQ(first.gameObject().scene(), &world.persistentScene());
+}
+
+// The kit's race audio finds the game volume through its seam when "MasterVolume" is not set.
+TEST_F(PlayerPrefsManagerTest, TheRaceSoundPlaysAtTheGameVolume) {
+  world.CreateObject("Prefs").AddComponent<PlayerPrefsManager>().SetGameVolume(0.6f);
+  engine::AudioListener::set_volume(world, 0);
+  world.CreateObject("Sound").AddComponent<Kestrel::SoundManager>();
+  EXPECT_FLOAT_EQ(engine::AudioListener::volume(world), 0.6f);
 }
 
 TEST_F(PlayerPrefsManagerTest, AccessorsUseTheirKeysVerbatim) {

@@ -2,22 +2,38 @@
 
 #include <fmt/format.h>
 
-#include "bus/LevelStatics.h"
-#include "bus/PickPassengers.h"
-#include "engine/reflect/Reflect.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/RectTransform.h"
+#include "hud/RewardedVideoOffer.h"
+#include "race/RaceOutcome.h"
+#include "race/RacerScore.h"
 #include "tests/hud/HudFixture.h"
 
-// The game's ad manager as the HUD reaches it: by type name and operation name.
-class AdManager : public engine::Behaviour {
+// The game's side of the HUD's seams, as the bus game plays it (the kit's tests link no game):
+// its ad manager, its level controller and its passenger counter.
+class AdManager : public engine::Behaviour, public Kestrel::RewardedVideoOffer {
  public:
-  void ShowRewardedVideo() { ++requests; }
+  void ShowRewardedVideo() override { ++requests; }
   int requests = 0;
 };
-BUSGAME_REFLECT(AdManager) {
-  type.Base<engine::Behaviour>().Operation("ShowRewardedVideo", &AdManager::ShowRewardedVideo);
-}
+
+class LevelOutcome : public engine::Behaviour, public Kestrel::RaceOutcome {
+ public:
+  bool PlayerRaceFailed() const override { return failed; }
+  std::string NextRace() override {
+    ++nextRaces;
+    return nextScene;
+  }
+  bool failed = false;
+  int nextRaces = 0;
+  std::string nextScene = "LevelSelection";
+};
+
+class PickPassengers : public engine::Behaviour, public Kestrel::RacerScore {
+ public:
+  int Score() const override { return numberOfPassengersPicked; }
+  int numberOfPassengersPicked = 0;
+};
 
 namespace {
 
@@ -163,12 +179,22 @@ TEST_F(HudPanels, EachStateShowsItsPanel) {
 }
 
 TEST_F(HudPanels, AFailedBusLevelShowsTheFailedPanelInPlaceOfTheResults) {
+  auto& level = track.world.CreateObject("GameManager").AddComponent<LevelOutcome>();
   for (bool failed : {false, true}) {
-    LevelStatics::Of(track.world).isLevelFailed = failed;
+    level.failed = failed;
     race->SwitchRaceState(State::Complete);
     EXPECT_EQ(track.ui->raceResultsPanel->activeSelf(), !failed);
     EXPECT_EQ(track.ui->failedPanel->activeSelf(), failed);
   }
+}
+
+TEST_F(HudPanels, TheNextButtonLeavesTheNextRaceToTheGame) {
+  track.ui->Next();  // a race without a game has no next race: nothing happens
+  auto& level = track.world.CreateObject("GameManager").AddComponent<LevelOutcome>();
+  level.nextScene.clear();  // the game keeps the player where they are
+  track.ui->Next();
+  track.Run(0.1f);
+  EXPECT_EQ(level.nextRaces, 1);
 }
 
 TEST_F(HudPanels, TheFinishedWordStaysAloneOnTheRacePanel) {
@@ -223,8 +249,7 @@ TEST(HudResults, RowsReadTheRacersStateAndTheBusesPassengers) {
   others[0]->finishedRace = true;  // knocked out wins over finished
   others[1]->bestLapTime.clear();
 
-  // The passengers column belongs to the bus game's scene.
-  track.world.SetActiveScene(track.world.CreateScene("Gameplay"));
+  // A racer that carries a score makes the race a scored one: the column shows scores.
   race.SwitchRaceState(State::Complete);
   track.world.Step(0.02f);
 

@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "ProgressFixture.h"
-#include "bus/PickPassengers.h"
 #include "race/DriftPointController.h"
+#include "race/RacerScore.h"
+
+// The bus game's passenger counter as the ranking sees it: a racer score (the kit's tests link no
+// game).
+class PickPassengers : public engine::Behaviour, public Kestrel::RacerScore {
+ public:
+  int Score() const override { return numberOfPassengersPicked; }
+  int numberOfPassengersPicked = 0;
+};
 
 namespace Kestrel::testing {
 namespace {
@@ -95,7 +103,7 @@ TEST_F(RankManagerTest, BusesRankByPassengersPicked) {
   b.object->AddComponent<PickPassengers>().numberOfPassengersPicked = 3;
   Rank({{&a, 10.0f}, {&b, 80.0f}});
   EXPECT_EQ(RacerAt(0), a.object);
-  EXPECT_EQ(ranks->racerRanks[0].passengersPicked, 7);
+  EXPECT_EQ(ranks->racerRanks[0].score, 7);
 }
 
 // Right after the start nobody has passengers: the bus furthest along leads, whatever the ranks

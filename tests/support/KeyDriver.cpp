@@ -156,26 +156,24 @@ void KeyDriver::OnUpdate() {
   }
 }
 
-namespace {
-
 // `set static:KeyDriver.route PATH` puts a driver into the active scene; reading it gives the
 // path of the road it follows, or "" when none drives.
-const bool kRegistered = engine::StaticMembers::Register(
-    "KeyDriver.route",
-    [](engine::World& world) {
-      for (KeyDriver* driver : world.FindObjectsOfType<KeyDriver>())
-        if (engine::Transform* road = driver->route.get()) return engine::Value(road->gameObject().Path());
-      return engine::Value(std::string());
-    },
-    [](engine::World& world, const engine::Value& value) {
-      const auto path = value.AsString();
-      engine::SceneObject* road = path ? world.Find(*path) : nullptr;
-      if (!road) return false;
-      world.CreateObject("KeyDriver").AddComponent<KeyDriver>().route = &road->transform();
-      return true;
-    });
-
-}  // namespace
+void RegisterKeyDriverStatics() {
+  engine::StaticMembers::Register(
+      "KeyDriver.route",
+      [](engine::World& world) {
+        for (KeyDriver* driver : world.FindObjectsOfType<KeyDriver>())
+          if (engine::Transform* road = driver->route.get()) return engine::Value(road->gameObject().Path());
+        return engine::Value(std::string());
+      },
+      [](engine::World& world, const engine::Value& value) {
+        const auto path = value.AsString();
+        engine::SceneObject* road = path ? world.Find(*path) : nullptr;
+        if (!road) return false;
+        world.CreateObject("KeyDriver").AddComponent<KeyDriver>().route = &road->transform();
+        return true;
+      });
+}
 
 }  // namespace busgame_test
 

@@ -50,4 +50,7 @@ class KeyDriver : public engine::Behaviour {
   int keyPresses_ = 0;
 };
 
+// The automation static that puts a driver on a road ("KeyDriver.route").
+void RegisterKeyDriverStatics();
+
 }  // namespace busgame_test

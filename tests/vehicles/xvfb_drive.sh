@@ -17,7 +17,7 @@ inner() {
   SDL_VIDEODRIVER=x11 "$game" --assets tests/assets/cars --scene SurfaceStrips --prefs "$work/prefs.sqlite" \
     --seed 1 --width 960 --height 540 --script tests/vehicles/scripts/xvfb_drive.txt &
   pid=$!
-  window=$(xdotool search --sync --onlyvisible --name "Bus Racer" | head -n 1)
+  window=$(xdotool search --sync --onlyvisible --name "City Bus Rush" | head -n 1)
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
   sleep 2
   xdotool keydown Up

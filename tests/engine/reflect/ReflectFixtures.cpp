@@ -1,6 +1,7 @@
 #include "ReflectFixtures.h"
 
 #include "engine/reflect/Reflect.h"
+#include "engine/reflect/RegisterTypes.h"
 
 namespace reflecttest {
 
@@ -79,3 +80,11 @@ BUSGAME_REFLECT(reflecttest::Caller) {
 BUSGAME_REFLECT(reflecttest::SpecialCaller) {
   type.Base<Caller>().Field("extra", &SpecialCaller::extra);
 }
+
+// This binary's own types, registered before main() runs (an object of the binary is always linked).
+namespace {
+[[maybe_unused]] const bool registered =
+    (engine::RegisterTypes<reflecttest::Medal, reflecttest::Lap, reflecttest::Stage, reflecttest::Label,
+                           reflecttest::Everything, reflecttest::Caller, reflecttest::SpecialCaller>(),
+     true);
+}  // namespace

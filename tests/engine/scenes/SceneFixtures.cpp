@@ -6,6 +6,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/reflect/RegisterTypes.h"
 #include "engine/scenes/ProjectSettings.h"
 
 namespace scenetest {
@@ -102,3 +103,11 @@ BUSGAME_REFLECT(scenetest::Wiring) {
       .Field("sign", &Wiring::sign)
       .Field("score", &Wiring::score);
 }
+
+// This binary's own types, registered before main() runs (an object of the binary is always linked).
+namespace {
+[[maybe_unused]] const bool registered =
+    (engine::RegisterTypes<scenetest::Gear, scenetest::Stop, scenetest::Route, scenetest::Sign,
+                           scenetest::Kinds, scenetest::Wiring>(),
+     true);
+}  // namespace

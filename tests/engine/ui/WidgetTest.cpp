@@ -3,6 +3,7 @@
 #include "UiFixture.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/reflect/RegisterTypes.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Slider.h"
 
@@ -36,6 +37,11 @@ BUSGAME_REFLECT(engine::uitest::Probe) {
       .Operation("Volume", &Probe::Volume)
       .Operation("Boom", &Probe::Boom);
 }
+
+// This binary's own types, registered before main() runs (an object of the binary is always linked).
+namespace {
+[[maybe_unused]] const bool registered = (engine::RegisterTypes<engine::uitest::Probe>(), true);
+}  // namespace
 
 namespace engine::uitest {
 namespace {

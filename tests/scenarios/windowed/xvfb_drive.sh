@@ -28,7 +28,7 @@ inner() {
     done
     return 1
   }
-  window=$(xdotool search --sync --onlyvisible --name "Bus Racer" | head -n 1)
+  window=$(xdotool search --sync --onlyvisible --name "City Bus Rush" | head -n 1)
   xdotool windowfocus --sync "$window"
   status=0
   if await GO; then

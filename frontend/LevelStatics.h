@@ -2,8 +2,9 @@
 // The bus game's process-wide level values, kept in the world so that every test gets fresh
 // ones: the level being played and the number of levels (set by the level selection), and the
 // current level's cash reward and failure flag (set by the gameplay scene). They live as long as
-// the run, across scene loads. Scripts reach them as static:LevelsManager.currentLevel,
-// static:LevelsManager.totalLevels, static:GameManager.levelCash and static:GameManager.isLevelFailed.
+// the run, across scene loads; they sit with the front end, which the bus level builds on.
+// Scripts reach them as static:LevelsManager.currentLevel, static:LevelsManager.totalLevels,
+// static:GameManager.levelCash and static:GameManager.isLevelFailed.
 #include "engine/core/World.h"
 #include "engine/core/WorldSystem.h"
 

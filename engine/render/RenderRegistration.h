@@ -1,0 +1,8 @@
+#pragma once
+// The render library's component types.
+// Called by the app and by the tests before the first world; calling it again changes nothing.
+namespace engine {
+
+void RegisterRender();
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#include "race/KitRegistration.h"
+
+#include "audio/SoundManager.h"
+#include "camera/CameraManager.h"
+#include "camera/ChildCameraPosition.h"
+#include "camera/PlayerCamera.h"
+#include "engine/audio/AudioRegistration.h"
+#include "engine/input/InputRegistration.h"
+#include "engine/physics/PhysicsRegistration.h"
+#include "engine/reflect/RegisterTypes.h"
+#include "engine/render/RenderRegistration.h"
+#include "engine/ui/UiRegistration.h"
+#include "engine/vehicle/VehicleRegistration.h"
+#include "hud/MinimapFollowTarget.h"
+#include "hud/RaceUI.h"
+#include "hud/RaceUIGroups.h"
+#include "hud/RacerName.h"
+#include "hud/RacerPointer.h"
+#include "hud/SpeedGauge.h"
+#include "hud/TextAlpha.h"
+#include "hud/WaypointArrow.h"
+#include "race/Brakezone.h"
+#include "race/Checkpoint.h"
+#include "race/CheckpointContainer.h"
+#include "race/DataLoader.h"
+#include "race/DriftPointController.h"
+#include "race/ProgressTracker.h"
+#include "race/RaceManager.h"
+#include "race/RaceRewards.h"
+#include "race/RankManager.h"
+#include "race/SpawnpointContainer.h"
+#include "race/Statistics.h"
+#include "race/TimeTrialConfig.h"
+#include "race/WaypointCircuit.h"
+#include "replay/GhostVehicle.h"
+#include "replay/ReplayManager.h"
+#include "vehicles/Car_Controller.h"
+#include "vehicles/InputManager.h"
+#include "vehicles/MobileControlManager.h"
+#include "vehicles/OpponentControl.h"
+#include "vehicles/PlayerControl.h"
+#include "vehicles/Skidmark.h"
+#include "vehicles/SurfaceManager.h"
+#include "vehicles/UIButton.h"
+#include "vehicles/Wheels.h"
+
+namespace Kestrel {
+
+void RegisterKit() {
+  engine::RegisterAudio();
+  engine::RegisterInput();
+  engine::RegisterPhysics();
+  engine::RegisterRender();
+  engine::RegisterUi();
+  engine::RegisterVehicle();
+  // race/
+  engine::RegisterTypes<RaceManager::RaceType, RaceManager::RaceState, RaceManager::PlayerSpawnPosition,
+                        RaceManager::TimerType, RaceManager::AISpawnType, RaceRewards, RaceManager,
+                        DataLoader, RacerDetails, Statistics, ProgressTracker, RankManager::Ranker,
+                        RankManager, WaypointList, WaypointCircuit, CheckpointType, Checkpoint,
+                        CheckpointContainer, SpawnpointContainer, Brakezone, TimeTrialConfig,
+                        DriftPointController>();
+  // vehicles/
+  engine::RegisterTypes<KeyboardInput, XboxControllerInput, MobileInput, InputManager,
+                        PlayerControl::InputTypes, PlayerControl::InputController,
+                        PlayerControl::MobileSteerType, PlayerControl, OpponentControl::AiDifficulty,
+                        OpponentControl::AiState, OpponentControl, UIButton::ButtonAction, UIButton,
+                        MobileControlManager, Car_Controller::Propulsion, Car_Controller::SpeedUnit,
+                        Car_Controller, SurfaceManager::SurfaceType, SurfaceManager::TerrainSurface,
+                        SurfaceManager::PhysicMaterialSurface, SurfaceManager, Skidmark, Wheels>();
+  // hud/
+  engine::RegisterTypes<RacerInfoUI, RacingUI, DriftingUI, VehicleUI, DriftResults, Rewards, RaceUI,
+                        RacerName::DisplayMode, RacerName, RacerPointer, WaypointArrow, MinimapFollowTarget,
+                        SpeedGauge, TextAlpha>();
+  // replay/ camera/ audio/
+  engine::RegisterTypes<VehicleState, GhostVehicle, ReplayManager::ReplayState, ReplayManager::RecordedRacer,
+                        ReplayManager, CameraMode, ChildCameraPosition, PlayerCamera, CameraManager,
+                        SoundManager::MusicStart, SoundManager::PlayMode, DefaultSounds, AdditionalGameSounds,
+                        SoundManager>();
+}
+
+}  // namespace Kestrel
