@@ -42,10 +42,12 @@ namespace {
     "Quality.level", [](World& w) { return Value(w.System<Quality>().level()); },
     [](World& w, const Value& v) {
       auto level = v.AsInt();
-      if (!level) return false;
-      w.System<Quality>().SetLevel(*level);
+      Quality& quality = w.System<Quality>();
+      if (!level || *level < 0 || *level >= quality.levelCount()) return false;
+      quality.SetLevel(*level);
       return true;
-    });
+    },
+    [](World& w) { return fmt::format("0 to {}", w.System<Quality>().levelCount() - 1); });
 
 }  // namespace
 }  // namespace engine

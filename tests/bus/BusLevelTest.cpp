@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "bus/BusStation.h"
 #include "bus/GameManager.h"
 #include "bus/LevelStatics.h"
@@ -88,6 +90,7 @@ TEST(GameManagerTimer, TextShowsWholeMinutesAndSeconds) {
   EXPECT_EQ(GameManager::FormatTimer(59.9f), "00:59");
   EXPECT_EQ(GameManager::FormatTimer(0.19f), "00:00");
   EXPECT_EQ(GameManager::FormatTimer(600.0f), "10:00");
+  for (float unshowable : {std::nanf(""), INFINITY, 1e30f}) EXPECT_EQ(GameManager::FormatTimer(unshowable), "--:--");
 }
 
 TEST_F(GameManagerTest, ObjectiveStopsGameTimeUntilTheStartButton) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <set>
 
 #include "engine/render/MeshRenderer.h"
@@ -271,7 +273,12 @@ TEST(RaceClock, FormatsMinutesSecondsAndHundredths) {
                                                  {59.999f, "00:59:99"},
                                                  {75.456f, "01:15:45"},
                                                  {6000.0f, "100:00:00"},
-                                                 {-1.5f, "-00:01:50"}};
+                                                 {-1.5f, "-00:01:50"},
+                                                 // no clock shows these (the conversions overflowed)
+                                                 {std::nanf(""), "--:--:--"},
+                                                 {INFINITY, "--:--:--"},
+                                                 {-INFINITY, "--:--:--"},
+                                                 {1e30f, "--:--:--"}};
   for (const auto& [seconds, text] : cases) EXPECT_EQ(RaceManager::FormatTime(seconds), text) << seconds;
 }
 
