@@ -16,8 +16,10 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launc
 targets=(scene project script prefs)
 cmake --build "$build" -j "${FUZZ_JOBS:-$(nproc)}" --target "${targets[@]/#/fuzz_}"
 
-export ASAN_OPTIONS="detect_leaks=1:suppressions=$root/tools/lsan.supp"
-export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp"
+export ASAN_OPTIONS="detect_leaks=1"
+export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0"
+# The scratch files of the targets (the preference store syncs each write) live in memory.
+[ -d /dev/shm ] && export TMPDIR=/dev/shm
 pids=()
 for target in "${targets[@]}"; do
   work="$build/findings/$target"
@@ -32,7 +34,7 @@ failed=0
 for i in "${!targets[@]}"; do
   wait "${pids[$i]}" || failed=1
   log="$build/findings/${targets[$i]}/log.txt"
-  runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | awk '{print $2}' | tail -1)
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
   echo "fuzz_${targets[$i]}: ${runs:-?} executions in ${seconds} s$(ls "$build/findings/${targets[$i]}/crashes" | grep -q . && echo ', CRASHES in build/fuzz/findings/'"${targets[$i]}"'/crashes' || true)"
 done
 exit $failed

@@ -172,6 +172,13 @@ TEST(RaceSpawning, MissingPlayerVehicleOrRouteSpawnsNothing) {
   EXPECT_EQ(noRoute.log.CountContaining("'/Path'"), 1);
   EXPECT_TRUE(noRoute.Racers().empty());
   EXPECT_EQ(stuck._raceState, RaceManager::RaceState::StartingGrid);
+
+  // Without a route at all, the error names the field the designer left empty.
+  RaceTrack unset;
+  unset.MakeRace([](RaceManager& r) { r.pathContainer = nullptr; });
+  unset.Run(8);
+  EXPECT_EQ(unset.log.CountContaining("\"pathContainer\" names no route"), 1);
+  EXPECT_TRUE(unset.Racers().empty());
 }
 
 TEST(RaceSpawning, CutsMoreThanAHundredRacersWithAWarning) {
