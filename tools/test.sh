@@ -15,9 +15,10 @@ cmake --build "$build" -j "$jobs"
 # Leaks are suppressed only in named system libraries (tools/lsan.supp). Mesa's software driver
 # is unloaded before the leak check runs, which leaves its leaks without a name; loaded up front
 # it stays, and its leaks are named like any other library's.
-export ASAN_OPTIONS="detect_leaks=1:verify_asan_link_order=0:${ASAN_OPTIONS:-}"
+# A report exits with a status of its own (leaks 23), never one a test expects of a bad run.
+export ASAN_OPTIONS="detect_leaks=1:exitcode=86:verify_asan_link_order=0:${ASAN_OPTIONS:-}"
 export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:exitcode=86"
 driver=/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so
 [ -f "$driver" ] && export LD_PRELOAD="$driver${LD_PRELOAD:+:$LD_PRELOAD}"
 cd "$build"
