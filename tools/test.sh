@@ -8,7 +8,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/tools/setup.sh"
 jobs=${JOBS:-$(nproc)}
 build="$root/build/asan"
+# -O1 with line tables only: the usual sanitizer build, and half the compile time of -O2 -g,
+# which keeps CI on two cores well inside its time.
+flags="-O1 -g1 -DNDEBUG"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$flags" -DCMAKE_C_FLAGS_RELWITHDEBINFO="$flags" \
   -DBUSGAME_TESTS=ON -DBUSGAME_WERROR=ON -DBUSGAME_SANITIZE=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 
