@@ -58,8 +58,9 @@ void RaceManager::OnCreate() {
 void RaceManager::OnStart() {
   AdjustToRaceType();
   if (!pathContainer) {
-    engine::Log::Error("RaceManager on '{}': the field \"pathContainer\" names no route; the race cannot start",
-                       gameObject().Path());
+    engine::Log::Error(
+        "RaceManager on '{}': the field \"pathContainer\" names no route; the race cannot start",
+        gameObject().Path());
     return;
   }
   ConfigureNodes();

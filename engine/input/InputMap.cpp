@@ -27,7 +27,8 @@ std::optional<std::string> StringField(const nlohmann::json& entry, const char* 
   return value.get<std::string>();
 }
 
-std::optional<AxisBinding> ReadBinding(const nlohmann::json& entry, std::size_t index, std::string_view file) {
+std::optional<AxisBinding> ReadBinding(const nlohmann::json& entry, std::size_t index,
+                                       std::string_view file) {
   auto fail = [index, file](std::string_view why) -> std::optional<AxisBinding> {
     Log::Error("{}: input map: axis entry {} skipped: {}", file, index, why);
     return std::nullopt;

@@ -89,7 +89,8 @@ PrefDatabase::OpenStatus PrefDatabase::Configure(std::string& problem) {
   // as it was found.
   std::string check;
   // The full check: the quick one misses keys out of order, and such a file loses what is written.
-  if (int rc = QueryText(db_, "PRAGMA integrity_check", check); rc != SQLITE_OK) return fail(rc, StatusFor(rc));
+  if (int rc = QueryText(db_, "PRAGMA integrity_check", check); rc != SQLITE_OK)
+    return fail(rc, StatusFor(rc));
   if (check != "ok") {
     problem = fmt::format("integrity check failed: {}", check);
     return OpenStatus::Damaged;

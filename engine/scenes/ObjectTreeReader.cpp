@@ -85,9 +85,13 @@ SceneObject& ObjectTreeReader::Build(const nlohmann::json& json, std::vector<Nam
     Fail(where, "every object needs a \"name\" string");
 
   const std::string& name = json["name"].get_ref<const std::string&>();
-  if (name.find_first_of(std::string_view("/\0", 2)) != std::string::npos)
+  if (name.find_first_of(std::string_view("/\0", 2)) != std::string::npos) {
+    // Quoted as JSON, so that a NUL or a broken UTF-8 sequence prints as an escape.
+    const std::string quoted =
+        nlohmann::json(where.path).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     Log::Warning("{}: object {}: a name with '/' or a NUL character cannot be reached by a path",
-                 where.scope->file, nlohmann::json(where.path).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+                 where.scope->file, quoted);
+  }
   SceneObject& object = parent ? world_.CreateObject(name, parent) : world_.CreateObject(name, *scene);
   // Registered before anything can fail, so that a roll-back finds it.
   if (parent == topParent_) roots_.push_back(&object);

@@ -90,7 +90,8 @@ TEST(GameManagerTimer, TextShowsWholeMinutesAndSeconds) {
   EXPECT_EQ(GameManager::FormatTimer(59.9f), "00:59");
   EXPECT_EQ(GameManager::FormatTimer(0.19f), "00:00");
   EXPECT_EQ(GameManager::FormatTimer(600.0f), "10:00");
-  for (float unshowable : {std::nanf(""), INFINITY, 1e30f}) EXPECT_EQ(GameManager::FormatTimer(unshowable), "--:--");
+  for (float unshowable : {std::nanf(""), INFINITY, 1e30f})
+    EXPECT_EQ(GameManager::FormatTimer(unshowable), "--:--");
 }
 
 TEST_F(GameManagerTest, ObjectiveStopsGameTimeUntilTheStartButton) {

@@ -103,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
                      // written to it reads back as missing.
                      {
                        PrefStore store(file);
-                       for (int i = 0; i < 300; ++i) store.SetString("K" + std::to_string(i), std::string(50, 'v'));
+                       for (int i = 0; i < 300; ++i)
+                         store.SetString("K" + std::to_string(i), std::string(50, 'v'));
                      }
                      std::string bytes = ReadBytes(file);
                      const auto at = bytes.find("K104");

@@ -148,7 +148,8 @@ TEST_F(BadSceneTest, ChildrenNestedPastTheLimitAreOneErrorNotACrash) {
     LogCapture log;
     EXPECT_FALSE(world.System<engine::SceneManager>().LoadSceneNow("Deeper"));
     ASSERT_EQ(log.Count(LogLevel::Error), 1);
-    EXPECT_NE(FirstError(log).find("scenes/Deeper.scene.json: object '/N'"), std::string::npos) << FirstError(log);
+    EXPECT_NE(FirstError(log).find("scenes/Deeper.scene.json: object '/N'"), std::string::npos)
+        << FirstError(log);
     EXPECT_NE(FirstError(log).find("more than 256 levels"), std::string::npos) << FirstError(log);
     EXPECT_EQ(world.activeScene().name(), "Deep");
   }
@@ -163,7 +164,8 @@ TEST_F(BadSceneTest, NamesNoPathCanReachLoadWithOneWarningEach) {
   for (const auto& entry : log.entries())
     if (entry.level == LogLevel::Warning) warnings.push_back(entry.text);
   ASSERT_EQ(warnings.size(), 3u);
-  for (const std::string& warning : warnings) EXPECT_EQ(warning.rfind("scenes/Odd.scene.json: ", 0), 0u) << warning;
+  for (const std::string& warning : warnings)
+    EXPECT_EQ(warning.rfind("scenes/Odd.scene.json: ", 0), 0u) << warning;
   EXPECT_NE(warnings[0].find("root objects are named 'Stop'"), std::string::npos) << warnings[0];
   EXPECT_NE(warnings[1].find("\"/Bus/Stop\""), std::string::npos) << warnings[1];
   EXPECT_NE(warnings[2].find("\"/Hidden/Nul\\u0000Name\""), std::string::npos) << warnings[2];

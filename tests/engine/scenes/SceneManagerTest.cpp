@@ -57,7 +57,8 @@ TEST(ProjectSettingsTest, FixedDeltaTimeOutsideATenthOfAMillisecondToATenthIsRef
     LogCapture log;
     EXPECT_FALSE(project.Apply(nlohmann::json::parse(std::string(R"({"fixedDeltaTime": )") + refused + "}")));
     ASSERT_EQ(log.Count(LogLevel::Error), 1);
-    EXPECT_TRUE(log.Contains("project.json: \"fixedDeltaTime\" must be a number of seconds from 0.0001 to 0.1"));
+    EXPECT_TRUE(
+        log.Contains("project.json: \"fixedDeltaTime\" must be a number of seconds from 0.0001 to 0.1"));
     EXPECT_FLOAT_EQ(world.time().fixedDeltaTime(), 0.02f);
   }
   for (float accepted : {0.0001f, 0.1f}) {

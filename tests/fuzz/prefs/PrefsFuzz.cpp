@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::PrefStore store((folder / "prefs.sqlite").string());
     store.Find("K1");
     if (store.SetInt("FUZZ_CASH", 1234) && store.Find("FUZZ_CASH") != engine::StoredValue(1234)) std::abort();
-    if (store.SetString("FUZZ_NAME", "x") && store.Find("FUZZ_NAME") != engine::StoredValue("x")) std::abort();
+    if (store.SetString("FUZZ_NAME", "x") && store.Find("FUZZ_NAME") != engine::StoredValue("x"))
+      std::abort();
   }
   return 0;
 }
