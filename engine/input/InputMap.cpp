@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <type_traits>
+#include <utility>
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -27,6 +30,16 @@ std::optional<std::string> StringField(const nlohmann::json& entry, const char* 
   return value.get<std::string>();
 }
 
+// Reads a number or flag field when present; false when it holds another kind of value.
+template <class T>
+bool ReadField(const nlohmann::json& entry, const char* field, T& out) {
+  if (!entry.contains(field)) return true;
+  const auto& value = entry.at(field);
+  if (std::is_same_v<T, bool> ? !value.is_boolean() : !value.is_number()) return false;
+  out = value.get<T>();
+  return true;
+}
+
 std::optional<AxisBinding> ReadBinding(const nlohmann::json& entry, std::size_t index,
                                        std::string_view file) {
   auto fail = [index, file](std::string_view why) -> std::optional<AxisBinding> {
@@ -44,15 +57,14 @@ std::optional<AxisBinding> ReadBinding(const nlohmann::json& entry, std::size_t 
   const std::string& type = *typeField;
   // Keys ramp at 3 units/s; sticks and the mouse read through unscaled unless told otherwise.
   if (type != "keys") binding.sensitivity = 1.0f;
-  try {
-    binding.gravity = entry.value("gravity", binding.gravity);
-    binding.sensitivity = entry.value("sensitivity", binding.sensitivity);
-    binding.dead = entry.value("dead", binding.dead);
-    binding.snap = entry.value("snap", binding.snap);
-    binding.invert = entry.value("invert", binding.invert);
-  } catch (const nlohmann::json::exception&) {
-    return fail("'" + binding.name + "' has a number or flag of the wrong kind");
-  }
+  for (const auto& [field, value] :
+       {std::pair{"gravity", &binding.gravity}, std::pair{"sensitivity", &binding.sensitivity},
+        std::pair{"dead", &binding.dead}})
+    if (!ReadField(entry, field, *value))
+      return fail("'" + binding.name + "': \"" + field + "\" must be a number");
+  for (const auto& [field, value] : {std::pair{"snap", &binding.snap}, std::pair{"invert", &binding.invert}})
+    if (!ReadField(entry, field, *value))
+      return fail("'" + binding.name + "': \"" + field + "\" must be true or false");
   if (type == "keys") {
     binding.source = AxisSource::Keys;
     bool ok = true;

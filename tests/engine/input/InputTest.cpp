@@ -274,7 +274,8 @@ TEST(InputMapTest, ValuesOfTheWrongKindAreErrorsNamingFileAndField) {
       {R"({"name": "Steer", "type": 5})", "\"type\" must be a string"},
       {R"({"name": "Steer", "type": "gamepad", "axis": 3})", "\"axis\" must be a string"},
       {R"({"name": "Steer", "type": "mouse", "axis": ["X"]})", "\"axis\" must be a string"},
-      {R"({"name": "Steer", "type": "keys", "gravity": "fast"})", "wrong kind"},
+      {R"({"name": "Steer", "type": "keys", "gravity": "fast"})", "\"gravity\" must be a number"},
+      {R"({"name": "Steer", "type": "keys", "invert": 1})", "\"invert\" must be true or false"},
   };
   for (const auto& [entry, message] : cases) {
     SCOPED_TRACE(entry);
