@@ -167,6 +167,14 @@ bool Application::Start() {
     return false;
   }
   const std::string first = FirstScene();
+  // The levels come from project.json, so this part of --quality is checked once it is read.
+  if (const int levels = world_->System<engine::Quality>().levelCount(); options_.quality >= levels) {
+    engine::Log::Error("invalid value '{}' for option '--quality' (expected 0 to {}, a quality level of {})",
+                       *options_.quality, levels - 1,
+                       (std::filesystem::path(assetsDir_) / "project.json").string());
+    startFailure_ = 2;
+    return false;
+  }
   if (first.empty()) {
     engine::Log::Error("cannot start: the build list of {} names no scene",
                        (std::filesystem::path(assetsDir_) / "project.json").string());

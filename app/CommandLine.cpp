@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string_view>
 
@@ -45,8 +46,10 @@ const std::vector<OptionSpec>& Options() {
        [](AppOptions& o, std::string_view) { return o.headless = true; }},
       {"--offscreen", "", "like --headless, but renders with OpenGL without a display (for screenshots)",
        [](AppOptions& o, std::string_view) { return o.offscreen = true; }},
-      {"--frame-dt", "S", "seconds per frame of a headless run (default 1/60)",
-       [](AppOptions& o, std::string_view v) { return ParseFloat(v, o.frameDt) && o.frameDt > 0; }},
+      {"--frame-dt", "S", "seconds per frame of a headless run, 0.0001 to 1 (default 1/60)",
+       [](AppOptions& o, std::string_view v) {
+         return ParseFloat(v, o.frameDt) && o.frameDt >= 0.0001f && o.frameDt <= 1.0f;
+       }},
       {"--prefs", "PATH", "preference store file (\":memory:\" keeps nothing)",
        [](AppOptions& o, std::string_view v) {
          o.prefsPath = v;
@@ -60,7 +63,9 @@ const std::vector<OptionSpec>& Options() {
       {"--script", "FILE|-", "run an automation script (\"-\" reads standard input)",
        [](AppOptions& o, std::string_view v) {
          o.script = v;
-         return !v.empty();
+         // A folder opens like a file and reads as an empty script.
+         std::error_code error;
+         return !v.empty() && !std::filesystem::is_directory(o.script, error);
        }},
       {"--seed", "N", "seed of the world's random generator",
        [](AppOptions& o, std::string_view v) {

@@ -30,6 +30,8 @@ int GameManager::levelCash(engine::World& world) {
 }
 
 std::string GameManager::FormatTimer(float seconds) {
+  // Past a billion seconds (NaN and infinities too) the whole-number conversion would overflow.
+  if (!(std::fabs(seconds) < 1e9f)) return "--:--";
   const float minutes = std::floor(seconds / 60.0f);
   const float rest = std::floor(seconds - minutes * 60.0f);
   return fmt::format("{:02}:{:02}", static_cast<int>(minutes), static_cast<int>(rest));

@@ -54,7 +54,7 @@ void StoreManager::OnUpdate() {
   }
   BusStats();
   if (engine::SceneObject* rig = cameraObj.get())
-    rig->transform().Rotate(engine::Vector3(0.0f, world().time().deltaTime() * cameraSpeed, 0.0f));
+    rig->transform().Rotate(engine::Vector3{0.0f, world().time().deltaTime() * cameraSpeed, 0.0f});
 }
 
 void StoreManager::LoadBusData() {
@@ -240,10 +240,10 @@ void StoreManager::PlaceColorMarker() {
   engine::SceneObject& button =
       FrontEnd::Required(colorsBtn[static_cast<std::size_t>(colorNum() - 1)], "colorsBtn");
   marker.transform().SetParent(&button.transform(), false);
-  marker.transform().set_localPosition(engine::Vector3(0.0f, 0.0f, 0.0f));
+  marker.transform().set_localPosition(engine::Vector3{0.0f, 0.0f, 0.0f});
   if (auto* box = marker.GetComponent<engine::RectTransform>()) {
-    box->anchorMin = box->anchorMax = engine::Vector2(0.5f, 0.5f);
-    box->anchoredPosition = engine::Vector2(0.0f, 0.0f);
+    box->anchorMin = box->anchorMax = engine::Vector2{0.5f, 0.5f};
+    box->anchoredPosition = engine::Vector2{0.0f, 0.0f};
   }
 }
 

@@ -57,6 +57,12 @@ void RaceManager::OnCreate() {
 
 void RaceManager::OnStart() {
   AdjustToRaceType();
+  if (!pathContainer) {
+    engine::Log::Error(
+        "RaceManager on '{}': the field \"pathContainer\" names no route; the race cannot start",
+        gameObject().Path());
+    return;
+  }
   ConfigureNodes();
   std::vector<engine::Ref<engine::Transform>> nodes;
   CollectActiveDescendants(pathContainer->gameObject(), nodes);
@@ -264,9 +270,10 @@ void RaceManager::LoadRacerNames() {
   std::shared_ptr<engine::TextAsset> text =
       present ? engine::Resources::Load<engine::TextAsset>(world(), "RacerNames") : nullptr;
   if (!text) {
-    engine::Log::Info(
+    engine::Log::Warning(
         "Names not found! Please add a .txt file named 'RacerNames' with a list of names to /Resources "
-        "folder.");
+        "folder. (RaceManager on '{}' looked for resources/RacerNames.txt)",
+        gameObject().Path());
     return;
   }
   opponentNames = text;
@@ -343,6 +350,9 @@ void RaceManager::ChangeMaterial(engine::Transform& racer) {
 }
 
 std::string RaceManager::FormatTime(float time) {
+  // No clock shows a time past a billion seconds; beyond that the whole-number conversions
+  // below would overflow (NaN and infinities included).
+  if (!(std::fabs(time) < 1e9f)) return "--:--:--";
   if (time < 0) return "-" + FormatTime(-time);
   const long long minutes = static_cast<long long>(std::floor(time / 60.0f));
   const long long seconds = static_cast<long long>(time) % 60;

@@ -11,6 +11,7 @@
 #include "engine/assets/Material.h"
 #include "engine/assets/Mesh.h"
 #include "engine/assets/MeshPrimitives.h"
+#include "engine/assets/ShaderNames.h"
 #include "engine/assets/Template.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/Texture.h"
@@ -61,6 +62,8 @@ std::shared_ptr<void> LoadMaterialFile(AssetDatabase& db, std::string_view name)
     if (key == "shader") {
       ok = v.is_string();
       if (ok) material->shader = v.get<std::string>();
+      if (ok && !IsBuiltInShader(material->shader))
+        Log::Warning("{}: shader '{}' is not built in; it draws as 'Standard'", where, material->shader);
     } else if (key == "color") {
       auto c = ReadColor(v);
       ok = c.has_value();

@@ -1,5 +1,7 @@
 // The engine's own static members: clocks and the active scene. Audio and quality register theirs
 // beside their systems' automation hooks.
+#include <cmath>
+
 #include "engine/automation/StaticMembers.h"
 #include "engine/core/World.h"
 
@@ -11,10 +13,11 @@ void RegisterEngineStatics() {
       "Time.timeScale", [](World& w) { return Value(w.time().timeScale()); },
       [](World& w, const Value& v) {
         auto scale = v.AsFloat();
-        if (!scale || *scale < 0) return false;
+        if (!scale || !std::isfinite(*scale) || *scale < 0) return false;
         w.time().set_timeScale(*scale);
         return true;
-      });
+      },
+      [](World&) { return std::string("a finite number from 0"); });
   StaticMembers::Register("Time.time", [](World& w) { return Value(w.time().time()); });
   StaticMembers::Register("Time.unscaledTime", [](World& w) { return Value(w.time().unscaledTime()); });
   StaticMembers::Register("Time.deltaTime", [](World& w) { return Value(w.time().deltaTime()); });

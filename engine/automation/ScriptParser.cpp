@@ -51,9 +51,13 @@ bool ReadNumber(std::string_view text, double& out) {
   return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
 }
 
+// A script that waits longer than a day of game time would never end in practice.
+constexpr double kLongestWait = 86400;
+
 bool Seconds(std::string_view text, double& out, std::string& error, bool positive) {
-  if (!ReadNumber(text, out) || out < 0 || (positive && out == 0)) {
-    error = fmt::format("'{}' is not a {} number of seconds", text, positive ? "positive" : "non-negative");
+  if (!ReadNumber(text, out) || out < 0 || (positive && out == 0) || out > kLongestWait) {
+    error = fmt::format("'{}' is not a {} number of seconds up to {}", text,
+                        positive ? "positive" : "non-negative", kLongestWait);
     return false;
   }
   return true;

@@ -19,16 +19,18 @@ std::string Normalize(std::string name) {
 
 }  // namespace
 
-bool StaticMembers::Register(std::string name, Getter get, Setter set) {
+bool StaticMembers::Register(std::string name, Getter get, Setter set, Accepts accepts) {
   name = Normalize(std::move(name));
   auto& table = Table();
   for (auto& entry : table)
     if (entry->name == name) {
       entry->get = std::move(get);
       entry->set = std::move(set);
+      entry->accepts = std::move(accepts);
       return true;
     }
-  table.push_back(std::make_unique<Entry>(Entry{std::move(name), std::move(get), std::move(set)}));
+  table.push_back(
+      std::make_unique<Entry>(Entry{std::move(name), std::move(get), std::move(set), std::move(accepts)}));
   return true;
 }
 

@@ -23,15 +23,18 @@ class StaticMembers {
   using Getter = std::function<Value(World&)>;
   // False when the value does not fit the member.
   using Setter = std::function<bool(World&, const Value&)>;
+  // The values a setter takes, for the message when it refuses one ("0 to 5").
+  using Accepts = std::function<std::string(World&)>;
 
   struct Entry {
     std::string name;  // "Type.member"; a namespace is written with dots ("Kestrel.RaceManager.x")
     Getter get;
     Setter set;  // empty for read-only members
+    Accepts accepts;
   };
 
   // Registers (or replaces) a member; always true.
-  static bool Register(std::string name, Getter get, Setter set = {});
+  static bool Register(std::string name, Getter get, Setter set = {}, Accepts accepts = {});
   // A member that is a bool, int, float or string field of a world system, readable and writable.
   template <typename System, typename Field>
   static bool RegisterSystemField(std::string name, Field System::*field);

@@ -36,7 +36,8 @@ TargetResult SetStatic(World& world, const std::string& name, std::string_view t
   auto parsed = ParseLike(ToScriptValue(entry->get(world)), text, &error);
   if (!parsed) return Failure(error);
   if (!entry->set(world, ToReflectValue(*parsed)))
-    return Failure(fmt::format("static member '{}' does not accept {}", name, Print(*parsed)));
+    return Failure(fmt::format("static member '{}' does not accept {}{}", name, Print(*parsed),
+                               entry->accepts ? " (expected " + entry->accepts(world) + ")" : ""));
   return {};
 }
 

@@ -1,8 +1,14 @@
 #include "engine/core/Time.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
+
+void Time::set_timeScale(float scale) {
+  if (!std::isfinite(scale)) return;
+  timeScale_ = scale < 0 ? 0 : scale;
+}
 
 void Time::BeginFrame(float unscaledSeconds) {
   unscaledSeconds = std::max(0.0f, unscaledSeconds);
@@ -12,6 +18,7 @@ void Time::BeginFrame(float unscaledSeconds) {
   deltaTime_ = std::min(unscaledSeconds, maximumDeltaTime_) * timeScale_;
   time_ += deltaTime_;
   accumulator_ += deltaTime_;
+  fixedStepsThisFrame_ = 0;
 }
 
 bool Time::TakeFixedStep() {
@@ -21,6 +28,13 @@ bool Time::TakeFixedStep() {
     inFixedStep_ = false;
     return false;
   }
+  if (fixedStepsThisFrame_ >= kMaxFixedStepsPerFrame) {
+    // What is left is dropped, as a hitch longer than maximumDeltaTime is.
+    accumulator_ = 0;
+    inFixedStep_ = false;
+    return false;
+  }
+  ++fixedStepsThisFrame_;
   accumulator_ -= step;
   if (accumulator_ < 0) accumulator_ = 0;
   fixedTime_ += step;

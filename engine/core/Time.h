@@ -20,14 +20,19 @@ class Time {
   // Longest scaled step one frame may take, so a long hitch does not explode the physics.
   float maximumDeltaTime() const { return maximumDeltaTime_; }
 
-  void set_timeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+  // Far above what any frame of a normal run takes (1/3 s at a 0.02 s step is 17).
+  static constexpr int kMaxFixedStepsPerFrame = 1000;
+
+  // NaN and infinities are refused (the scale stays).
+  void set_timeScale(float scale);
   void set_fixedDeltaTime(float step) { fixedDeltaTime_ = step > 0 ? step : fixedDeltaTime_; }
   void set_maximumDeltaTime(float seconds) { maximumDeltaTime_ = seconds; }
 
  private:
   friend class World;
   void BeginFrame(float unscaledSeconds);
-  // Fixed steps this frame owes, capped by maximumDeltaTime.
+  // Fixed steps this frame owes, capped by maximumDeltaTime and, after the time scale, by
+  // kMaxFixedStepsPerFrame: a huge scale or a tiny step then slows the game instead of hanging it.
   bool TakeFixedStep();
   void EndFixedSteps() { inFixedStep_ = false; }
 
@@ -37,6 +42,7 @@ class Time {
   double unscaledTime_ = 0;
   double fixedTime_ = 0;
   double accumulator_ = 0;
+  int fixedStepsThisFrame_ = 0;
   float fixedDeltaTime_ = 0.02f;
   float timeScale_ = 1;
   float maximumDeltaTime_ = 1.0f / 3.0f;

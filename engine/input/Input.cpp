@@ -48,7 +48,7 @@ void Input::LoadMapFromProjectFile(const std::string& path) {
     SetMap(InputMap::Default());
     return;
   }
-  auto map = InputMap::FromJson(project.at("input"));
+  auto map = InputMap::FromJson(project.at("input"), path);
   if (!map) Log::Error("input map: the \"input\" section of {} is unusable; using the default map", path);
   SetMap(map ? std::move(*map) : InputMap::Default());
 }

@@ -53,7 +53,9 @@ class InputMap {
 
   // Parses the "input" section; an entry with an unknown key or axis name is logged with its
   // index and skipped, so one typo does not cost every other binding. Empty on a wrong shape.
-  static std::optional<InputMap> FromJson(const nlohmann::json& section);
+  // `file` names the section's file in messages.
+  static std::optional<InputMap> FromJson(const nlohmann::json& section,
+                                          std::string_view file = "project.json");
   // The bindings the game ships with, used when project.json has no "input" section.
   static InputMap Default();
   // The default map as the JSON text of an "input" section.

@@ -1,5 +1,7 @@
 #include "engine/platform/Quality.h"
 
+#include <fmt/format.h>
+
 #include "engine/automation/StaticMembers.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -42,10 +44,12 @@ void RegisterQualityStatics() {
       "Quality.level", [](World& w) { return Value(w.System<Quality>().level()); },
       [](World& w, const Value& v) {
         auto level = v.AsInt();
-        if (!level) return false;
-        w.System<Quality>().SetLevel(*level);
+        Quality& quality = w.System<Quality>();
+        if (!level || *level < 0 || *level >= quality.levelCount()) return false;
+        quality.SetLevel(*level);
         return true;
-      });
+      },
+      [](World& w) { return fmt::format("0 to {}", w.System<Quality>().levelCount() - 1); });
 }
 
 }  // namespace engine

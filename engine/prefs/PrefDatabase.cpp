@@ -88,7 +88,9 @@ PrefDatabase::OpenStatus PrefDatabase::Configure(std::string& problem) {
   // Everything up to the table check only reads, so a file found damaged is moved aside exactly
   // as it was found.
   std::string check;
-  if (int rc = QueryText(db_, "PRAGMA quick_check", check); rc != SQLITE_OK) return fail(rc, StatusFor(rc));
+  // The full check: the quick one misses keys out of order, and such a file loses what is written.
+  if (int rc = QueryText(db_, "PRAGMA integrity_check", check); rc != SQLITE_OK)
+    return fail(rc, StatusFor(rc));
   if (check != "ok") {
     problem = fmt::format("integrity check failed: {}", check);
     return OpenStatus::Damaged;

@@ -1,9 +1,12 @@
 #include "engine/scenes/ObjectTreeReader.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Template.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/reflect/ComponentJson.h"
 #include "engine/reflect/MemberPath.h"
@@ -14,6 +17,8 @@ namespace engine {
 namespace {
 
 constexpr int kMaxTemplateDepth = 16;
+// Deeper trees are refused: building one is recursive, and no level needs this many.
+constexpr int kMaxNesting = 256;
 
 std::optional<Vector3> ReadVector3(const nlohmann::json& j) {
   if (!j.is_array() || j.size() != 3) return std::nullopt;
@@ -51,6 +56,7 @@ SceneObject& ObjectTreeReader::AddObject(const nlohmann::json& json, int file, T
                                          Scene* scene) {
   Scope& scope = scopes_.at(static_cast<std::size_t>(file));
   topParent_ = parent;
+  nesting_ = 0;
   return Build(json, {Name{&scope, "/" + NameIn(json)}}, parent, scene, 0);
 }
 
@@ -78,8 +84,15 @@ SceneObject& ObjectTreeReader::Build(const nlohmann::json& json, std::vector<Nam
   if (!json.contains("name") || !json["name"].is_string())
     Fail(where, "every object needs a \"name\" string");
 
-  SceneObject& object = parent ? world_.CreateObject(json["name"].get<std::string>(), parent)
-                               : world_.CreateObject(json["name"].get<std::string>(), *scene);
+  const std::string& name = json["name"].get_ref<const std::string&>();
+  if (name.find_first_of(std::string_view("/\0", 2)) != std::string::npos) {
+    // Quoted as JSON, so that a NUL or a broken UTF-8 sequence prints as an escape.
+    const std::string quoted =
+        nlohmann::json(where.path).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    Log::Warning("{}: object {}: a name with '/' or a NUL character cannot be reached by a path",
+                 where.scope->file, quoted);
+  }
+  SceneObject& object = parent ? world_.CreateObject(name, parent) : world_.CreateObject(name, *scene);
   // Registered before anything can fail, so that a roll-back finds it.
   if (parent == topParent_) roots_.push_back(&object);
   for (const Name& n : names) {
@@ -92,12 +105,17 @@ SceneObject& ObjectTreeReader::Build(const nlohmann::json& json, std::vector<Nam
   if (json.contains("children")) {
     const auto& children = json["children"];
     if (!children.is_array()) Fail(where, "\"children\" must be a list");
+    if (!children.empty() && nesting_ + 1 >= kMaxNesting)
+      Fail(Name{where.scope, where.path.substr(0, where.path.find('/', 1))},
+           fmt::format("objects nest more than {} levels deep under it", kMaxNesting));
+    ++nesting_;
     for (const auto& child : children) {
       const std::string childName = NameIn(child);
       std::vector<Name> childNames;
       for (const Name& n : names) childNames.push_back(Name{n.scope, ChildPath(n.path, childName)});
       Build(child, std::move(childNames), &object.transform(), scene, depth);
     }
+    --nesting_;
   }
   return object;
 }

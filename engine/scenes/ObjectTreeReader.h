@@ -88,7 +88,9 @@ class ObjectTreeReader final : public JsonReader {
   std::vector<SceneObject*> roots_;                   // top-level objects made, for roll-back
   std::vector<std::shared_ptr<Template>> templates_;  // their JSON is read in pass 2
   Scope* current_ = nullptr;
-  Transform* topParent_ = nullptr;  // objects made directly under it are the reader's roots
+  Transform* topParent_ = nullptr;
+  int nesting_ = 0;  // levels of "children" above the object being built  // objects made directly under it
+                     // are the reader's roots
   const CloneTables* tables_ = nullptr;
   const Scene* excluded_ = nullptr;
 };

@@ -84,8 +84,11 @@ bool ProjectSettings::Apply(const nlohmann::json& project, std::string_view file
     }
   }
   if (project.contains("fixedDeltaTime")) {
-    if (!project["fixedDeltaTime"].is_number() || project["fixedDeltaTime"].get<float>() <= 0)
-      return fail("\"fixedDeltaTime\" must be a positive number of seconds");
+    // Shorter steps cost more physics steps per frame than any frame can take; longer ones
+    // make the physics coarse enough to tunnel through walls.
+    const auto& step = project["fixedDeltaTime"];
+    if (!step.is_number() || !(step.get<float>() >= 0.0001f && step.get<float>() <= 0.1f))
+      return fail("\"fixedDeltaTime\" must be a number of seconds from 0.0001 to 0.1");
     fixedDeltaTime = project["fixedDeltaTime"].get<float>();
   }
   if (project.contains("quality")) {

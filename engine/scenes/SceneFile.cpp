@@ -1,5 +1,7 @@
 #include "engine/scenes/SceneFile.h"
 
+#include <set>
+
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -18,7 +20,10 @@ std::optional<nlohmann::json> ReadSceneFile(World& world, std::string_view name)
   }
   auto text = assets.ReadText(file, {""});
   if (!text) {
-    Log::Error("scene '{}': there is no {} under {}", name, file, assets.root().string());
+    if (auto found = assets.FindFile(file, {""}))
+      Log::Error("scene '{}': cannot read {}", name, found->string());
+    else
+      Log::Error("scene '{}': there is no {} under {}", name, file, assets.root().string());
     return std::nullopt;
   }
   auto json = nlohmann::json::parse(*text, nullptr, false);
@@ -46,7 +51,12 @@ Scene* BuildScene(World& world, std::string_view name, const nlohmann::json& jso
   reader.ExcludeFromLookups(replacing);
   try {
     const int scope = reader.BeginFile(file);
-    for (const auto& object : json["objects"]) reader.AddObject(object, scope, nullptr, &scene);
+    std::set<std::string> rootNames;
+    for (const auto& object : json["objects"]) {
+      const std::string& rootName = reader.AddObject(object, scope, nullptr, &scene).name();
+      if (!rootNames.insert(rootName).second)
+        Log::Warning("{}: two root objects are named '{}'; a path reaches only the first", file, rootName);
+    }
     reader.ReadFields();
   } catch (const std::exception& e) {
     // A SceneError already names the file; anything else (a setter that threw) gets it here.

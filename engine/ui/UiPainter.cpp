@@ -70,6 +70,13 @@ UiPainter::~UiPainter() {
   if (glReady_ && SDL_GL_GetCurrentContext()) {
     textures_->Clear();
     ImGui_ImplOpenGL3_Shutdown();
+  } else if (glReady_) {
+    // The GL context is gone and took the backend's GL objects with it; the backend's own
+    // record (plain data, no destructor) is all that is left to free, without a GL call.
+    ImGuiIO& io = ImGui::GetIO();
+    ImGui::MemFree(io.BackendRendererUserData);
+    io.BackendRendererUserData = nullptr;
+    io.BackendRendererName = nullptr;
   }
   textures_.reset();
   ImGui::DestroyContext(context_);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "bus/BusStation.h"
 #include "bus/GameManager.h"
@@ -92,6 +93,8 @@ TEST(GameManagerTimer, TextShowsWholeMinutesAndSeconds) {
   EXPECT_EQ(GameManager::FormatTimer(59.9f), "00:59");
   EXPECT_EQ(GameManager::FormatTimer(0.19f), "00:00");
   EXPECT_EQ(GameManager::FormatTimer(600.0f), "10:00");
+  for (float unshowable : {std::nanf(""), INFINITY, 1e30f})
+    EXPECT_EQ(GameManager::FormatTimer(unshowable), "--:--");
 }
 
 TEST_F(GameManagerTest, ObjectiveStopsGameTimeUntilTheStartButton) {

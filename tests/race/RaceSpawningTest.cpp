@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <set>
 
 #include "engine/render/MeshRenderer.h"
@@ -170,6 +172,13 @@ TEST(RaceSpawning, MissingPlayerVehicleOrRouteSpawnsNothing) {
   EXPECT_EQ(noRoute.log.CountContaining("'/Path'"), 1);
   EXPECT_TRUE(noRoute.Racers().empty());
   EXPECT_EQ(stuck._raceState, RaceManager::RaceState::StartingGrid);
+
+  // Without a route at all, the error names the field the designer left empty.
+  RaceTrack unset;
+  unset.MakeRace([](RaceManager& r) { r.pathContainer = nullptr; });
+  unset.Run(8);
+  EXPECT_EQ(unset.log.CountContaining("\"pathContainer\" names no route"), 1);
+  EXPECT_TRUE(unset.Racers().empty());
 }
 
 TEST(RaceSpawning, CutsMoreThanAHundredRacersWithAWarning) {
@@ -271,7 +280,12 @@ TEST(RaceClock, FormatsMinutesSecondsAndHundredths) {
                                                  {59.999f, "00:59:99"},
                                                  {75.456f, "01:15:45"},
                                                  {6000.0f, "100:00:00"},
-                                                 {-1.5f, "-00:01:50"}};
+                                                 {-1.5f, "-00:01:50"},
+                                                 // no clock shows these (the conversions overflowed)
+                                                 {std::nanf(""), "--:--:--"},
+                                                 {INFINITY, "--:--:--"},
+                                                 {-INFINITY, "--:--:--"},
+                                                 {1e30f, "--:--:--"}};
   for (const auto& [seconds, text] : cases) EXPECT_EQ(RaceManager::FormatTime(seconds), text) << seconds;
 }
 

@@ -77,3 +77,30 @@ scenario_test(cli.bad_value HOST busgame ARGS "--ads|sometimes"
 scenario_test(cli.unknown_scene HOST busgame
   ARGS "${on_probe}|--scene|Nowhere|--script|${automation_scripts}/random.txt"
   OPTIONS "EXPECT_EXIT=2" "EXPECT_STDERR=scenes/Nowhere.scene.json")
+
+# ---- bad input: one clear error and a defined exit status, never a run that cannot end
+scenario_test(cli.script_is_a_folder HOST busgame ARGS "--script|tests"
+  OPTIONS "EXPECT_EXIT=2" "EXPECT_STDERR=invalid value 'tests' for option '--script'")
+scenario_test(cli.frame_dt_out_of_range HOST busgame ARGS "--frame-dt|1e-45"
+  OPTIONS "EXPECT_EXIT=2" "EXPECT_STDERR=invalid value '1e-45' for option '--frame-dt'")
+scenario_test(cli.quality_out_of_range HOST busgame
+  ARGS "${on_probe}|--scene|Plain|--quality|99|--script|${automation_scripts}/random.txt"
+  OPTIONS "EXPECT_EXIT=2" "EXPECT_STDERR=invalid value '99' for option '--quality' (expected 0 to 5")
+# name | script line | exit status | what the diagnostics say
+set(refused_lines
+  "wait_too_long|wait 1e308|2|line 1: wait 1e308: '1e308' is not a non-negative number of seconds up to 86400"
+  "quality_above|set static:Quality.level 99|1|does not accept 99 (expected 0 to 5)"
+  "quality_below|set static:Quality.level -1|1|does not accept -1 (expected 0 to 5)"
+  "volume_nan|set static:AudioListener.volume nan|1|does not accept nan (expected a finite number"
+  "time_scale_nan|set static:Time.timeScale nan|1|does not accept nan (expected a finite number from 0)")
+foreach(entry IN LISTS refused_lines)
+  string(REPLACE "|" ";" fields "${entry}")
+  list(GET fields 0 name)
+  list(GET fields 1 line)
+  list(GET fields 2 status)
+  list(GET fields 3 said)
+  file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/refused_${name}.txt" "${line}\n")
+  scenario_test(automation.refused_${name} HOST busgame_scenarios
+    ARGS "${on_probe}|--scene|Plain|--script|${CMAKE_CURRENT_BINARY_DIR}/refused_${name}.txt"
+    OPTIONS "EXPECT_EXIT=${status}" "EXPECT_STDERR=${said}")
+endforeach()

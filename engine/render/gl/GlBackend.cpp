@@ -71,12 +71,10 @@ bool GlBackend::Initialise() {
 GlBackend::SurfaceSet& GlBackend::SetOf(const std::string& shader) {
   auto found = surfaces_.find(shader);
   if (found == surfaces_.end()) {
-    bool known = true;
+    // A material file with a name that is not built in was warned about as it loaded.
     SurfaceSet set;
     set.shader = shader;
-    set.variant = gl::VariantFor(shader, known);
-    // Once per unknown name: the set is cached under it.
-    if (!known) Log::Warning("shader '{}' is not built in; drawing it as 'Standard'", shader);
+    set.variant = gl::VariantFor(shader);
     found = surfaces_.emplace(shader, std::move(set)).first;
   }
   return found->second;

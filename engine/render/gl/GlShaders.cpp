@@ -4,8 +4,7 @@
 
 namespace engine::gl {
 
-ShaderVariant VariantFor(std::string_view s, bool& known) {
-  known = true;
+ShaderVariant VariantFor(std::string_view s) {
   ShaderVariant v;
   if (s == "Standard" || s == "Diffuse" || s == "Legacy Shaders/Diffuse") {
     v.lit = true;
@@ -33,7 +32,6 @@ ShaderVariant VariantFor(std::string_view s, bool& known) {
     v.depthWrite = false;
     v.cull = false;
   } else {
-    known = false;
     v.lit = true;
   }
   return v;

@@ -23,8 +23,8 @@ struct ShaderVariant {
   int shadowKernel = 0;  // 0: no shadows; else texels a side of the shadow filter (1..5)
 };
 
-// The variant of a shader name; unknown names give the lit standard variant and known=false.
-ShaderVariant VariantFor(std::string_view shader, bool& known);
+// The variant of a shader name; names that are not built in give the lit standard variant.
+ShaderVariant VariantFor(std::string_view shader);
 std::string SurfaceVertexSource(const ShaderVariant& v);
 std::string SurfaceFragmentSource(const ShaderVariant& v);
 const char* SkyVertexSource();

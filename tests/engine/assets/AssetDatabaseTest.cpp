@@ -96,5 +96,17 @@ TEST_F(AssetsFixture, BadOrMissingAssetsLoadNothingWithAnErrorNamingThem) {
   EXPECT_EQ(assets().TryLoad<engine::Texture>("textures/none"), nullptr);
 }
 
+TEST_F(AssetsFixture, AShaderNameThatIsNotBuiltInLoadsWithOneWarningNamingTheFile) {
+  Write("materials/typo.json", R"({"shader": "Standrad", "color": [1, 0, 0, 1]})");
+  Write("materials/fine.json", R"({"shader": "Particles/Additive"})");
+  LogCapture log;
+  auto typo = assets().LoadMaterial("materials/typo");
+  ASSERT_NE(typo, nullptr);
+  EXPECT_EQ(typo->shader, "Standrad");
+  EXPECT_NE(assets().LoadMaterial("materials/fine"), nullptr);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+  EXPECT_TRUE(log.Contains("material 'materials/typo': shader 'Standrad' is not built in"));
+}
+
 }  // namespace
 }  // namespace assetstest

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "WorldFixture.h"
 #include "engine/math/Mathf.h"
 
@@ -83,6 +85,21 @@ TEST_F(TimeTest, LongFrameIsCappedSoCatchUpStaysBounded) {
   Stepper& stepper = world.CreateObject("S").AddComponent<Stepper>();
   world.Step(5.0f);
   EXPECT_LE(stepper.steps, 17);  // a third of a second at most
+}
+
+TEST_F(TimeTest, NoScaleOrStepMakesAFrameEndless) {
+  Stepper& stepper = world.CreateObject("S").AddComponent<Stepper>();
+  for (float refused : {std::nanf(""), INFINITY, -INFINITY}) {
+    world.time().set_timeScale(refused);
+    EXPECT_EQ(world.time().timeScale(), 1.0f) << refused;
+  }
+  // A finite huge scale used to loop for ever: the cap applies after scaling.
+  world.time().set_timeScale(1e30f);
+  world.Step(1.0f / 60.0f);
+  EXPECT_EQ(stepper.steps, engine::Time::kMaxFixedStepsPerFrame);
+  world.time().set_timeScale(1);
+  world.Step(0.02f);
+  EXPECT_EQ(stepper.steps, engine::Time::kMaxFixedStepsPerFrame + 1) << "the dropped rest is not owed later";
 }
 
 TEST(RandomTest, RangesAndSeeds) {

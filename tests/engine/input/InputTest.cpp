@@ -268,6 +268,28 @@ TEST(InputMapTest, ProjectSectionReplacesDefaultsAndSkipsBadEntries) {
   EXPECT_FALSE(InputMap::FromJson(nlohmann::json::parse("[1]")).has_value());
 }
 
+TEST(InputMapTest, ValuesOfTheWrongKindAreErrorsNamingFileAndField) {
+  // A number where a name belongs used to abort the game with an uncaught JSON type error.
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"name": "Steer", "type": 5})", "\"type\" must be a string"},
+      {R"({"name": "Steer", "type": "gamepad", "axis": 3})", "\"axis\" must be a string"},
+      {R"({"name": "Steer", "type": "mouse", "axis": ["X"]})", "\"axis\" must be a string"},
+      {R"({"name": "Steer", "type": "keys", "gravity": "fast"})", "\"gravity\" must be a number"},
+      {R"({"name": "Steer", "type": "keys", "invert": 1})", "\"invert\" must be true or false"},
+  };
+  for (const auto& [entry, message] : cases) {
+    SCOPED_TRACE(entry);
+    LogCapture log;
+    auto map = InputMap::FromJson(nlohmann::json::parse(std::string(R"({"axes": [)") + entry + "]}"),
+                                  "assets/project.json");
+    ASSERT_TRUE(map.has_value());
+    EXPECT_TRUE(map->bindings.empty());
+    ASSERT_EQ(log.Count(engine::LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("assets/project.json: input map: axis entry 0 skipped: 'Steer'"));
+    EXPECT_TRUE(log.Contains(message));
+  }
+}
+
 TEST(InputMapTest, DefaultMapHasEveryNameTheGameReads) {
   const InputMap map = InputMap::Default();
   for (const char* name : {"Vertical",

@@ -96,6 +96,21 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(sqlite3_exec(db, "CREATE TABLE prefs (id INTEGER)", nullptr, nullptr, nullptr),
                                SQLITE_OK);
                      sqlite3_close(db);
+                   }},
+        DamageCase{"KeyOutOfOrder",
+                   [](const std::string& file) {
+                     // One key renamed in place: the quick check passes such a file, yet a key
+                     // written to it reads back as missing.
+                     {
+                       PrefStore store(file);
+                       for (int i = 0; i < 300; ++i)
+                         store.SetString("K" + std::to_string(i), std::string(50, 'v'));
+                     }
+                     std::string bytes = ReadBytes(file);
+                     const auto at = bytes.find("K104");
+                     ASSERT_NE(at, std::string::npos);
+                     bytes.replace(at, 4, "FUZZ");
+                     WriteBytes(file, bytes);
                    }}),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
 

@@ -2,6 +2,8 @@
 // object and the field, and the world stays as it was.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "SceneFixtures.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
@@ -125,6 +127,58 @@ TEST_F(BadSceneTest, SceneNamesThatAreNotPlainFileNamesLoadNothing) {
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
     EXPECT_EQ(world.activeScene().name(), "Depot");
   }
+}
+
+// A chain of `levels` objects, each the only child of the one above.
+std::string Chain(int levels) {
+  std::string json = R"({"objects": [)";
+  for (int i = 1; i < levels; ++i) json += R"({"name": "N", "children": [)";
+  json += R"({"name": "Leaf"})";
+  for (int i = 1; i < levels; ++i) json += "]}";
+  return json + "]}";
+}
+
+TEST_F(BadSceneTest, ChildrenNestedPastTheLimitAreOneErrorNotACrash) {
+  Write("scenes/Deep.scene.json", Chain(256));
+  EXPECT_TRUE(world.System<engine::SceneManager>().LoadSceneNow("Deep")) << "256 levels are allowed";
+  // 20000 levels overflowed the stack, and 10000 took seconds building ever longer paths.
+  for (int levels : {257, 20000}) {
+    SCOPED_TRACE(levels);
+    Write("scenes/Deeper.scene.json", Chain(levels));
+    LogCapture log;
+    EXPECT_FALSE(world.System<engine::SceneManager>().LoadSceneNow("Deeper"));
+    ASSERT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_NE(FirstError(log).find("scenes/Deeper.scene.json: object '/N'"), std::string::npos)
+        << FirstError(log);
+    EXPECT_NE(FirstError(log).find("more than 256 levels"), std::string::npos) << FirstError(log);
+    EXPECT_EQ(world.activeScene().name(), "Deep");
+  }
+}
+
+TEST_F(BadSceneTest, NamesNoPathCanReachLoadWithOneWarningEach) {
+  Write("scenes/Odd.scene.json", R"({"objects": [{"name": "Stop"}, {"name": "Stop"},
+    {"name": "Bus/Stop"}, {"name": "Hidden", "children": [{"name": "Nul\u0000Name"}]}]})");
+  LogCapture log;
+  ASSERT_TRUE(world.System<engine::SceneManager>().LoadSceneNow("Odd"));
+  std::vector<std::string> warnings;
+  for (const auto& entry : log.entries())
+    if (entry.level == LogLevel::Warning) warnings.push_back(entry.text);
+  ASSERT_EQ(warnings.size(), 3u);
+  for (const std::string& warning : warnings)
+    EXPECT_EQ(warning.rfind("scenes/Odd.scene.json: ", 0), 0u) << warning;
+  EXPECT_NE(warnings[0].find("root objects are named 'Stop'"), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[1].find("\"/Bus/Stop\""), std::string::npos) << warnings[1];
+  EXPECT_NE(warnings[2].find("\"/Hidden/Nul\\u0000Name\""), std::string::npos) << warnings[2];
+}
+
+TEST_F(BadSceneTest, AnUnreadableSceneFileIsNotCalledMissing) {
+  Write("scenes/Locked.scene.json", R"({"objects": []})");
+  const auto file = root / "scenes/Locked.scene.json";
+  std::filesystem::permissions(file, std::filesystem::perms::none);
+  if (std::ifstream(file).good()) GTEST_SKIP() << "this user reads every file (root)";
+  LogCapture log;
+  EXPECT_FALSE(world.System<engine::SceneManager>().LoadSceneNow("Locked"));
+  EXPECT_NE(FirstError(log).find("cannot read"), std::string::npos) << FirstError(log);
 }
 
 }  // namespace

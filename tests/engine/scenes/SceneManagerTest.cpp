@@ -48,6 +48,25 @@ TEST_F(SceneManagerTest, ProjectSettingsReachTheWorld) {
   EXPECT_EQ(world.Find("/Menu")->layer(), 0);
 }
 
+TEST(ProjectSettingsTest, FixedDeltaTimeOutsideATenthOfAMillisecondToATenthIsRefused) {
+  engine::World world;
+  auto& project = world.System<engine::ProjectSettings>();
+  // 1e-30 passed a "> 0" check, and the first frame then never ended.
+  for (const char* refused : {"1e-30", "0.00009", "0.2", "0", "-0.02", "\"0.02\""}) {
+    SCOPED_TRACE(refused);
+    LogCapture log;
+    EXPECT_FALSE(project.Apply(nlohmann::json::parse(std::string(R"({"fixedDeltaTime": )") + refused + "}")));
+    ASSERT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(
+        log.Contains("project.json: \"fixedDeltaTime\" must be a number of seconds from 0.0001 to 0.1"));
+    EXPECT_FLOAT_EQ(world.time().fixedDeltaTime(), 0.02f);
+  }
+  for (float accepted : {0.0001f, 0.1f}) {
+    EXPECT_TRUE(project.Apply(nlohmann::json{{"fixedDeltaTime", accepted}}));
+    EXPECT_FLOAT_EQ(world.time().fixedDeltaTime(), accepted);
+  }
+}
+
 TEST_F(SceneManagerTest, LoadSceneSwitchesAtTheEndOfTheFrameAndNotifies) {
   std::vector<std::string> loaded;
   const int listener =
