@@ -189,7 +189,10 @@ void RaceManager::SpawnOpponent(engine::Transform& slot) {
 
 void RaceManager::SpawnPlayer(engine::Transform& slot) {
   const bool timeTrial = _raceType == RaceType::TimeTrial;
-  engine::Transform& start = timeTrial ? *timeTrialStartPoint : slot;
+  // A time trial without its start point still runs: from the grid slot, with the fault named.
+  if (timeTrial && !timeTrialStartPoint)
+    engine::Log::Error("{}: timeTrialStartPoint is not set; the time trial starts on the grid", Describe());
+  engine::Transform& start = timeTrial && timeTrialStartPoint ? *timeTrialStartPoint : slot;
   engine::SceneObject* made = engine::Instantiate(world(), playerCar, start.position(), start.rotation());
   if (!made) return;
   engine::SceneObject& player = *made;

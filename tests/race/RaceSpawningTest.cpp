@@ -208,7 +208,8 @@ TEST(RaceSpawning, GhostCreatedTwiceLeavesOneGhost) {
   RaceManager& race = track.MakeRace([](RaceManager& r) { r.totalRacers = 1; });
   track.world.Step(0.02f);
   engine::SceneObject& player = track.Player()->gameObject();
-  player.AddComponent<Kestrel::GhostVehicle>();
+  // A lap of frames to play: an empty recording gives a ghost that removes itself at once.
+  player.AddComponent<Kestrel::GhostVehicle>().vehicleState.assign(100, Kestrel::VehicleState{});
   race.CreateGhostVehicle(player);
   engine::SceneObject* first = race.activeGhostCar.get();
   race.CreateGhostVehicle(player);
