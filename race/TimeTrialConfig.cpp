@@ -44,7 +44,11 @@ engine::Routine TimeTrialConfig::StartTimeTrial() {
   if (RaceUI* ui = RaceUI::instance.get()) ui->SetCountDownText("GO!");
   if (auto* sound = SoundManager::instance.get()) sound->PlayDefaultSound(sound->startRaceSound);
   if (RaceManager* race = RaceManager::instance.get()) race->StartRace();
-  if (GhostVehicle* ghost = GetComponent<GhostVehicle>()) ghost->record = true;
+  if (GhostVehicle* ghost = GetComponent<GhostVehicle>(); ghost && RaceManager::instance->enableGhostVehicle) {
+    // The best lap kept from an earlier run starts beside the car, from the same line.
+    ghost->RaceSavedGhost();
+    ghost->record = true;
+  }
   if (Statistics* stats = GetComponent<Statistics>()) stats->PlayerMode();
   co_await engine::WaitSeconds{1};
   if (RaceUI* ui = RaceUI::instance.get()) ui->SetCountDownText("");

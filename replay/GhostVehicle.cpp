@@ -1,7 +1,10 @@
 #include "replay/GhostVehicle.h"
 
+#include <cmath>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -9,9 +12,12 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/vehicle/CarController.h"
+#include "hud/RaceUI.h"
 #include "hud/WaypointArrow.h"
+#include "race/RaceManager.h"
 #include "race/ProgressTracker.h"
 #include "race/Statistics.h"
+#include "replay/GhostFile.h"
 #include "vehicles/Car_Controller.h"
 #include "vehicles/Motorbike_Controller.h"
 #include "vehicles/Wheels.h"
@@ -126,6 +132,71 @@ void GhostVehicle::UseCachedValues() {
 void GhostVehicle::ClearValues() {
   vehicleState.clear();
   motorbikeChassisState.clear();
+  savedBest = false;
+  savedLapTime = 0;
+}
+
+std::string GhostVehicle::VehicleName() const {
+  return RaceManager::ReplaceString(gameObject().name(), "(Clone)");
+}
+
+std::string GhostVehicle::GhostPath() const {
+  const engine::PrefStore& store = world().System<engine::Prefs>().store();
+  if (!store.persistent()) return {};
+  return GhostFile::PathFor(store.path(), world().activeScene().name(), VehicleName());
+}
+
+void GhostVehicle::LoadSavedLap() {
+  if (savedLapRead_) return;
+  savedLapRead_ = true;
+  std::optional<SavedGhost> saved = GhostFile::Load(GhostPath(), world().activeScene().name(), VehicleName());
+  if (!saved) return;
+  const float step = world().time().fixedDeltaTime();
+  if (std::fabs(saved->physicsStep - step) > 1e-6f) {
+    // Played at another step length it would drive at the wrong speed; a later best replaces it.
+    engine::Log::Warning("Saved ghost '{}' was recorded at {} s steps, the game runs {} s steps; it is not raced",
+                         GhostPath(), saved->physicsStep, step);
+    return;
+  }
+  savedLap_ = std::make_shared<const SavedGhost>(std::move(*saved));
+}
+
+void GhostVehicle::RaceSavedGhost() {
+  LoadSavedLap();
+  RaceManager* race = RaceManager::instance.get();
+  if (!savedLap_ || !race) return;
+  vehicleState = savedLap_->frames;
+  motorbikeChassisState = savedLap_->chassis;
+  savedBest = true;
+  savedLapTime = savedLap_->lapTime;
+  race->CreateGhostVehicle(gameObject());
+  ClearValues();
+}
+
+void GhostVehicle::KeepBestLap(float lapTime) {
+  LoadSavedLap();
+  if (savedLap_ && savedLap_->lapTime <= lapTime) return;
+  const std::string path = GhostPath();
+  if (path.empty()) return;  // an in-memory preference store keeps nothing
+  auto lap = std::make_shared<SavedGhost>();
+  lap->track = world().activeScene().name();
+  lap->vehicle = VehicleName();
+  lap->lapTime = lapTime;
+  lap->physicsStep = world().time().fixedDeltaTime();
+  lap->frames = vehicleStateCache;
+  lap->chassis = motorbikeChassisStateCache;
+  if (GhostFile::Save(path, *lap)) {
+    engine::Log::Info("Saved the ghost of a {} s lap to '{}'", lapTime, path);
+    savedLap_ = std::move(lap);
+  }
+}
+
+void GhostVehicle::PreferSavedLap(float runBestLapTime) {
+  if (!savedLap_ || savedLap_->lapTime >= runBestLapTime) return;
+  vehicleState = savedLap_->frames;
+  motorbikeChassisState = savedLap_->chassis;
+  savedBest = true;
+  savedLapTime = savedLap_->lapTime;
 }
 
 void GhostVehicle::StartGhost() {
@@ -138,6 +209,8 @@ void GhostVehicle::StartGhost() {
   vehicleStateCache.clear();
   motorbikeChassisStateCache.clear();
   FindControllers();
+  if (RaceUI* ui = RaceUI::instance.get(); ui && savedBest)
+    ui->ShowRaceInfo("Ghost: your saved best " + RaceManager::FormatTime(savedLapTime), 5, engine::Color::white());
   // The ghost has no laps and no rank: it must not appear in the rank table or the standings.
   for (Statistics* statistics : gameObject().GetComponentsInChildren<Statistics>()) world().Destroy(*statistics);
   for (ProgressTracker* tracker : gameObject().GetComponentsInChildren<ProgressTracker>())
@@ -190,6 +263,8 @@ BUSGAME_REFLECT(Kestrel::GhostVehicle) {
       .Field("motorbikeChassisStateCache", &GhostVehicle::motorbikeChassisStateCache)
       .Field("record", &GhostVehicle::record)
       .Field("play", &GhostVehicle::play)
+      .Field("savedBest", &GhostVehicle::savedBest)
+      .Field("savedLapTime", &GhostVehicle::savedLapTime)
       .Property("CurrentFrame", &GhostVehicle::currentFrame)
       .Property("maxPlaybackDeviation", &GhostVehicle::maxPlaybackDeviation)
       .Property("playedSteps", &GhostVehicle::playedSteps)

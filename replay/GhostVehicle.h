@@ -4,6 +4,8 @@
 // over at each lap end (cache, restore, clear) and the race controller clones the vehicle and
 // calls StartGhost on the clone, which then plays its copy of the frames one per physics step and
 // removes itself after the last one.
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -21,6 +23,7 @@ namespace Kestrel {
 
 class Car_Controller;
 class Motorbike_Controller;
+struct SavedGhost;
 
 /// One recorded physics step of a vehicle.
 struct VehicleState {
@@ -63,6 +66,10 @@ class GhostVehicle : public engine::Behaviour {
   std::vector<MotorbikeChassisState> motorbikeChassisStateCache;
   bool record = false;
   bool play = false;
+  /// The frames are the best lap kept from an earlier run (the saved ghost file).
+  bool savedBest = false;
+  /// The lap time of the saved frames, when savedBest is set.
+  float savedLapTime = 0;
 
   void OnStart() override;
   void OnPhysicsStep() override;
@@ -75,6 +82,14 @@ class GhostVehicle : public engine::Behaviour {
   void UseCachedValues();
   /// Empties the recording: a new lap starts.
   void ClearValues();
+  /// At the start of a time trial: puts the saved best lap of this track and vehicle on the
+  /// track, when one is kept beside the preference file.
+  void RaceSavedGhost();
+  /// A new best lap of this run (its frames are in the cache): kept in the ghost file when it
+  /// beats the saved one.
+  void KeepBestLap(float lapTime);
+  /// Before a ghost is cloned: the saved lap replaces the run's best while it is faster.
+  void PreferSavedLap(float runBestLapTime);
   /// Turns this clone into a ghost: it plays instead of recording and is no longer a racer.
   void StartGhost();
 
@@ -87,6 +102,9 @@ class GhostVehicle : public engine::Behaviour {
 
  private:
   void FindControllers();
+  void LoadSavedLap();
+  std::string GhostPath() const;
+  std::string VehicleName() const;
   void ApplyFrame(const VehicleState& frame);
 
   engine::Ref<Car_Controller> carController;
@@ -96,6 +114,9 @@ class GhostVehicle : public engine::Behaviour {
   int CurrentFrame = 0;
   float maxDeviation_ = 0;
   int playedSteps_ = 0;
+  // The lap kept in the ghost file, read once per scene; shared, as frames are never changed.
+  std::shared_ptr<const SavedGhost> savedLap_;
+  bool savedLapRead_ = false;
 };
 
 }  // namespace Kestrel
