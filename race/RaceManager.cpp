@@ -300,6 +300,9 @@ void RaceManager::CreateGhostVehicle(engine::SceneObject& racer) {
   ghost->set_tag("Untagged");
   activeGhostCar = ghost;
   ChangeLayer(ghost->transform(), "IgnoreCollision");
+  // A rigid body collides by its root's layer (its colliders are one compound shape), so the
+  // root goes with its parts, or the ghost would still push the racer it was cloned from.
+  if (const int layer = world().layers().NameToLayer("IgnoreCollision"); layer >= 0) ghost->set_layer(layer);
   ChangeMaterial(ghost->transform());
   DisableRacerInput(*ghost);
   ghost->GetComponent<GhostVehicle>()
@@ -314,15 +317,19 @@ void RaceManager::ChangeLayer(engine::Transform& racer, const std::string& Layer
                        racer.gameObject().Path());
     return;
   }
+  // Only the parts on the two layers the race switches racers between move: a part on a layer of
+  // its own (the minimap marker, which only the minimap camera draws) keeps it, or the main
+  // camera would draw it over the track.
+  const int movable[] = {world().layers().NameToLayer("Default"), world().layers().NameToLayer("IgnoreCollision")};
   struct Walk {
-    static void Apply(engine::SceneObject& parent, int layer) {
+    static void Apply(engine::SceneObject& parent, int layer, const int (&movable)[2]) {
       for (const auto& child : parent.children()) {
-        child->set_layer(layer);
-        Apply(*child, layer);
+        if (child->layer() == movable[0] || child->layer() == movable[1]) child->set_layer(layer);
+        Apply(*child, layer, movable);
       }
     }
   };
-  Walk::Apply(racer.gameObject(), layer);
+  Walk::Apply(racer.gameObject(), layer, movable);
 }
 
 void RaceManager::ChangeMaterial(engine::Transform& racer) {

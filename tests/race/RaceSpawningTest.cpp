@@ -226,7 +226,7 @@ TEST(RaceSpawning, GhostCreatedTwiceLeavesOneGhost) {
   for (const auto& root : track.world.activeScene().roots()) ghosts += root->name() == "Ghost";
   EXPECT_EQ(ghosts, 1);
   EXPECT_EQ(ghost.tag(), "Untagged");
-  EXPECT_EQ(ghost.layer(), 0) << "the ghost root keeps its layer; only its parts move";
+  EXPECT_EQ(ghost.layer(), racetest::kIgnoreCollisionLayer) << "a body collides by its root's layer";
   EXPECT_EQ(ghost.child(0).layer(), racetest::kIgnoreCollisionLayer);
   EXPECT_TRUE(ghost.GetComponent<Kestrel::GhostVehicle>()->play);
   EXPECT_EQ(ghost.GetComponent<Kestrel::Statistics>(), nullptr) << "a ghost is no racer";
