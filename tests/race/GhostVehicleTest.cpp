@@ -79,6 +79,19 @@ TEST(GhostVehicle, ALapOfNFramesMovesTheGhostForNMinusTwoStepsThenItIsGone) {
   EXPECT_EQ(t.race->activeGhostCar.get(), nullptr);
 }
 
+TEST(GhostVehicle, TheGhostLeavesTheRacersLayerButItsMinimapMarkerKeepsItsOwn) {
+  GhostTrack t;
+  constexpr int kMinimapLayer = 10;
+  t.track.world.CreateObject("Marker", &t.player->transform()).set_layer(kMinimapLayer);
+  t.recorder->vehicleState.assign(50, VehicleState{});
+  t.race->CreateGhostVehicle(*t.player);
+  engine::SceneObject& ghost = *t.race->activeGhostCar;
+  EXPECT_EQ(ghost.layer(), racetest::kIgnoreCollisionLayer) << "a body collides by its root's layer";
+  EXPECT_EQ(ghost.child(0).layer(), racetest::kIgnoreCollisionLayer);
+  EXPECT_EQ(ghost.child(ghost.childCount() - 1).layer(), kMinimapLayer) << "only the minimap camera draws it";
+  EXPECT_EQ(t.player->layer(), 0) << "the racer it was cloned from keeps its layers";
+}
+
 TEST(GhostVehicle, AnEmptyRecordingGivesAGhostThatRemovesItselfAtOnce) {
   GhostTrack t;
   t.recorder->vehicleState.assign(2, VehicleState{});
