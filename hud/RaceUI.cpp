@@ -28,22 +28,6 @@ void Write(const TextRef& text, const std::string& value) {
   if (engine::Text* t = text.get()) t->text = value;
 }
 
-// The drift scorer's running values, when its build has them.
-template <class D>
-float CurrentDriftPoints(const D& d) {
-  if constexpr (requires { d.currentDriftPoints; })
-    return static_cast<float>(d.currentDriftPoints);
-  else
-    return 0;
-}
-template <class D>
-float DriftMultiplier(const D& d) {
-  if constexpr (requires { d.driftMultiplier; })
-    return static_cast<float>(d.driftMultiplier);
-  else
-    return 1;
-}
-
 }  // namespace
 
 void RaceUI::OnCreate() {
@@ -223,10 +207,9 @@ void RaceUI::DriftRaceUI() {
   const DriftPointController* drift = driftpointcontroller.get();
   if (!drift) return;
   Write(driftUI.totalDriftPoints, engine::FormatN0(drift->totalDriftPoints) + " Pts");
-  const float current = CurrentDriftPoints(*drift);
+  const float current = drift->currentDriftPoints;
   Write(driftUI.currentDriftPoints, current > 0 ? "+ " + engine::FormatN0(current) + " Pts" : "");
-  const float multiplier = DriftMultiplier(*drift);
-  Write(driftUI.driftMultiplier, multiplier >= 2 ? "x " + engine::ShortestFloat(multiplier) : "");
+  Write(driftUI.driftMultiplier, drift->driftMultiplier >= 2 ? fmt::format("x {}", drift->driftMultiplier) : "");
 }
 
 std::string RaceUI::GetPrevLapTime() const {

@@ -35,20 +35,6 @@ void Write(const TextRef& text, const std::string& value) {
   if (engine::Text* t = text.get()) t->text = value;
 }
 
-template <class D>
-float BestDrift(const D& d) {
-  if constexpr (requires { d.bestDrift; })
-    return static_cast<float>(d.bestDrift);
-  else
-    return 0;
-}
-template <class D>
-float LongestDrift(const D& d) {
-  if constexpr (requires { d.longestDrift; })
-    return static_cast<float>(d.longestDrift);
-  else
-    return 0;
-}
 template <class R>
 float ReplayPercent(const R& replay) {
   if constexpr (requires { replay.ReplayPercent(); })
@@ -149,8 +135,8 @@ void RaceUI::ShowDriftResults() {
   const Statistics* stats = drift->GetComponent<Statistics>();
   Write(driftResults.totalPoints, "Total Points : " + engine::FormatN0(drift->totalDriftPoints));
   if (stats) Write(driftResults.driftRaceTime, "Time : " + stats->totalRaceTime);
-  Write(driftResults.bestDrift, "Best Drift : " + engine::FormatN0(BestDrift(*drift)) + " pts");
-  Write(driftResults.longestDrift, "Longest Drift : " + engine::FormatFixed(LongestDrift(*drift), 2) + " s");
+  Write(driftResults.bestDrift, "Best Drift : " + engine::FormatN0(drift->bestDrift) + " pts");
+  Write(driftResults.longestDrift, "Longest Drift : " + engine::FormatFixed(drift->longestDrift, 2) + " s");
   // In a drift race the rank is the medal rank 1..4; 4 (no threshold reached) shows bronze too.
   const int rank = stats ? stats->rank : 0;
   if (engine::Image* gold = driftResults.gold.get()) gold->gameObject().SetActive(rank == 1);

@@ -73,7 +73,7 @@ void RegisterKit() {
                         RacerName::DisplayMode, RacerName, RacerPointer, WaypointArrow, MinimapFollowTarget,
                         SpeedGauge, TextAlpha>();
   // replay/ camera/ audio/
-  engine::RegisterTypes<VehicleState, GhostVehicle, ReplayManager::ReplayState, ReplayManager::RecordedRacer,
+  engine::RegisterTypes<VehicleState, MotorbikeChassisState, GhostVehicle, ReplayManager::ReplayState, ReplayManager::RecordedRacer,
                         ReplayManager, CameraMode, ChildCameraPosition, PlayerCamera, CameraManager,
                         SoundManager::MusicStart, SoundManager::PlayMode, DefaultSounds, AdditionalGameSounds,
                         SoundManager>();

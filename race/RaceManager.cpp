@@ -195,7 +195,10 @@ void RaceManager::SpawnOpponent(engine::Transform& slot) {
 
 void RaceManager::SpawnPlayer(engine::Transform& slot) {
   const bool timeTrial = _raceType == RaceType::TimeTrial;
-  engine::Transform& start = timeTrial ? *timeTrialStartPoint : slot;
+  // A time trial without its start point still runs: from the grid slot, with the fault named.
+  if (timeTrial && !timeTrialStartPoint)
+    engine::Log::Error("{}: timeTrialStartPoint is not set; the time trial starts on the grid", Describe());
+  engine::Transform& start = timeTrial && timeTrialStartPoint ? *timeTrialStartPoint : slot;
   engine::SceneObject* made = engine::Instantiate(world(), playerCar, start.position(), start.rotation());
   if (!made) return;
   engine::SceneObject& player = *made;
@@ -304,6 +307,9 @@ void RaceManager::CreateGhostVehicle(engine::SceneObject& racer) {
   ghost->set_tag("Untagged");
   activeGhostCar = ghost;
   ChangeLayer(ghost->transform(), "IgnoreCollision");
+  // A rigid body collides by its root's layer (its colliders are one compound shape), so the
+  // root goes with its parts, or the ghost would still push the racer it was cloned from.
+  if (const int layer = world().layers().NameToLayer("IgnoreCollision"); layer >= 0) ghost->set_layer(layer);
   ChangeMaterial(ghost->transform());
   DisableRacerInput(*ghost);
   ghost->GetComponent<GhostVehicle>()
@@ -318,15 +324,19 @@ void RaceManager::ChangeLayer(engine::Transform& racer, const std::string& Layer
                        racer.gameObject().Path());
     return;
   }
+  // Only the parts on the two layers the race switches racers between move: a part on a layer of
+  // its own (the minimap marker, which only the minimap camera draws) keeps it, or the main
+  // camera would draw it over the track.
+  const int movable[] = {world().layers().NameToLayer("Default"), world().layers().NameToLayer("IgnoreCollision")};
   struct Walk {
-    static void Apply(engine::SceneObject& parent, int layer) {
+    static void Apply(engine::SceneObject& parent, int layer, const int (&movable)[2]) {
       for (const auto& child : parent.children()) {
-        child->set_layer(layer);
-        Apply(*child, layer);
+        if (child->layer() == movable[0] || child->layer() == movable[1]) child->set_layer(layer);
+        Apply(*child, layer, movable);
       }
     }
   };
-  Walk::Apply(racer.gameObject(), layer);
+  Walk::Apply(racer.gameObject(), layer, movable);
 }
 
 void RaceManager::ChangeMaterial(engine::Transform& racer) {

@@ -263,9 +263,12 @@ void Statistics::GhostVehicleLogic(bool firstLap, bool beatLastLap) {
   // The ghost always replays the best lap so far: a slower lap puts the kept best lap back first.
   if (firstLap || beatLastLap) {
     ghost->CacheValues();
+    ghost->KeepBestLap(bestLapCounter);
   } else {
     ghost->UseCachedValues();
   }
+  // A best lap kept from an earlier run stays the one to beat while it is faster.
+  ghost->PreferSavedLap(bestLapCounter);
   race.CreateGhostVehicle(gameObject());
   ghost->ClearValues();
 }

@@ -2,6 +2,8 @@
 // A kit vehicle controller; the race switches its control on at the start and the drivers write
 // its inputs. Its physics comes with the kit vehicles.
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 
 namespace Kestrel {
 
@@ -18,6 +20,9 @@ class Motorbike_Controller : public engine::Behaviour {
   float motorInput = 0;
   float brakeInput = 0;
   float steerInput = 0;
+  // The body that leans into bends (the rigid body never rolls); a ghost replays its tilt.
+  engine::Ref<engine::SceneObject> chassis;
+  engine::Ref<engine::SceneObject> brakelightGroup;
 };
 
 }  // namespace Kestrel

@@ -217,7 +217,8 @@ TEST(RaceSpawning, GhostCreatedTwiceLeavesOneGhost) {
   RaceManager& race = track.MakeRace([](RaceManager& r) { r.totalRacers = 1; });
   track.world.Step(0.02f);
   engine::SceneObject& player = track.Player()->gameObject();
-  player.AddComponent<Kestrel::GhostVehicle>();
+  // A lap of frames to play: an empty recording gives a ghost that removes itself at once.
+  player.AddComponent<Kestrel::GhostVehicle>().vehicleState.assign(100, Kestrel::VehicleState{});
   race.CreateGhostVehicle(player);
   engine::SceneObject* first = race.activeGhostCar.get();
   race.CreateGhostVehicle(player);
@@ -234,7 +235,7 @@ TEST(RaceSpawning, GhostCreatedTwiceLeavesOneGhost) {
   for (const auto& root : track.world.activeScene().roots()) ghosts += root->name() == "Ghost";
   EXPECT_EQ(ghosts, 1);
   EXPECT_EQ(ghost.tag(), "Untagged");
-  EXPECT_EQ(ghost.layer(), 0) << "the ghost root keeps its layer; only its parts move";
+  EXPECT_EQ(ghost.layer(), racetest::kIgnoreCollisionLayer) << "a body collides by its root's layer";
   EXPECT_EQ(ghost.child(0).layer(), racetest::kIgnoreCollisionLayer);
   EXPECT_TRUE(ghost.GetComponent<Kestrel::GhostVehicle>()->play);
   EXPECT_EQ(ghost.GetComponent<Kestrel::Statistics>(), nullptr) << "a ghost is no racer";

@@ -185,7 +185,8 @@ TEST_F(StatisticsBestLapTest, GhostAlwaysReplaysTheBestLapSoFar) {
     return ghost && !ghost->vehicleState.empty() ? ghost->vehicleState.front().Throttle : -1.0f;
   };
   auto recordLap = [&](int lap, float seconds, float throttle) {
-    recorder.vehicleState.assign(3, VehicleState{});
+    // Long enough that each ghost still plays when the next lap ends (it removes itself after its frames).
+    recorder.vehicleState.assign(2000, VehicleState{});
     for (auto& frame : recorder.vehicleState) frame.Throttle = throttle;
     TimedLap(player, lap, seconds);
   };

@@ -21,6 +21,13 @@ foreach(run RANGE 1 ${RUNS})
   endif()
   if(DEFINED PREFS)
     file(REMOVE "${PREFS}" "${PREFS}-wal" "${PREFS}-shm" "${PREFS}-journal")
+    # Ghosts kept beside the store belong to it: "<folder>/<store name>-<track>-<vehicle>.ghost".
+    get_filename_component(prefs_dir "${PREFS}" DIRECTORY)
+    get_filename_component(prefs_stem "${PREFS}" NAME_WLE)
+    file(GLOB kept_ghosts "${prefs_dir}/${prefs_stem}-*.ghost*")
+    if(kept_ghosts)
+      file(REMOVE ${kept_ghosts})
+    endif()
   endif()
   if(DEFINED SCRIPT)
     execute_process(COMMAND "${HOST}" ${args} INPUT_FILE "${SCRIPT}"

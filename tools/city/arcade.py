@@ -59,7 +59,7 @@ def race_objects(city):
         "opponentCars": [{"template": "templates/AICar%d" % k} for k in (1, 2, 3)],
         "raceRewards": [{"currency": 500}, {"currency": 250}, {"currency": 100}],
         "playerName": "You", "loadRacePreferences": True, "allowDuplicateRacers": True,
-        "showStartingGrid": False, "enableGhostVehicle": False, "enableReplay": True,
+        "showStartingGrid": False, "enableGhostVehicle": True, "enableReplay": True,
         "continueAfterFinish": True, "showRacerNames": True, "showRacerPointers": False,
         "racerName": {"template": "templates/hud/RacerName"},
     }

@@ -1,0 +1,53 @@
+# The saved ghost across runs of the game on one preference store: a first run saves its best
+# lap, a second run races it, and a damaged file is moved aside. Called as
+#   cmake -DHOST=exe -DPREFS=file -DDIR=scripts-folder -P RunSavedGhost.cmake
+get_filename_component(prefs_dir "${PREFS}" DIRECTORY)
+get_filename_component(prefs_stem "${PREFS}" NAME_WLE)
+set(ghost "${prefs_dir}/${prefs_stem}-ArcadeCity-KitCar.ghost")
+file(REMOVE "${PREFS}" "${ghost}" "${ghost}.rejected")
+
+function(run_game script)
+  execute_process(COMMAND "${HOST}" --headless --prefs "${PREFS}" --seed 1 --scene ArcadeCity --script "${DIR}/${script}"
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  message("---- ${script}\n${out}${err}---- exit status: ${status}")
+  set(last_out "${out}" PARENT_SCOPE)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${script} exited with ${status}")
+  endif()
+endfunction()
+
+run_game(first_run.txt)
+if(NOT EXISTS "${ghost}")
+  message(FATAL_ERROR "the first run kept no ghost at ${ghost}")
+endif()
+string(REGEX MATCH "bestLapTime = \"([0-9:]+)\"" found "${last_out}")
+set(best "${CMAKE_MATCH_1}")
+run_game(second_run.txt)
+if(best STREQUAL "" OR NOT last_out MATCHES "raceInfo.text = \"Ghost: your saved best ${best}\"")
+  message(FATAL_ERROR "the second run did not say it races the saved best of ${best}")
+endif()
+
+# One byte of a frame changed: the checksum catches it.
+file(READ "${ghost}" bytes HEX)
+string(LENGTH "${bytes}" length)
+math(EXPR middle "${length} / 2")
+string(SUBSTRING "${bytes}" 0 ${middle} head)
+math(EXPR rest "${middle} + 2")
+string(SUBSTRING "${bytes}" ${rest} -1 tail)
+string(SUBSTRING "${bytes}" ${middle} 2 byte)
+if(byte STREQUAL "ff")
+  set(byte "00")
+else()
+  set(byte "ff")
+endif()
+file(WRITE "${ghost}.hex" "${head}${byte}${tail}")
+execute_process(COMMAND python3 -c "import sys;open(sys.argv[2],'wb').write(bytes.fromhex(open(sys.argv[1]).read()))"
+                "${ghost}.hex" "${ghost}" RESULT_VARIABLE written)
+file(REMOVE "${ghost}.hex")
+if(NOT written EQUAL 0)
+  message(FATAL_ERROR "could not damage ${ghost}")
+endif()
+run_game(damaged_run.txt)
+if(EXISTS "${ghost}" OR NOT EXISTS "${ghost}.rejected")
+  message(FATAL_ERROR "the damaged ghost was not moved aside to ${ghost}.rejected")
+endif()
