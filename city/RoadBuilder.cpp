@@ -89,8 +89,26 @@ void RoadBuilder::Build(const std::vector<Vector3>& centre) {
       {paveOut, paveOut + 1.0f, kerbHeight, -skirtDepth, kPavement, 0.0f, 0.5f, 2.0f},
   };
 
+  // The sections to join: every one round the loop, or those of the stretch.
+  std::size_t first = 0, sections = n;
+  if (toDistance > fromDistance) {
+    const float loop = along[n];
+    const float from = std::fmod(std::fmod(fromDistance, loop) + loop, loop);
+    const float length = std::min(toDistance - fromDistance, loop);
+    while (first < n && along[first + 1] <= from) ++first;
+    first %= n;
+    // Every section that starts before the stretch ends, the one the stretch starts in first.
+    sections = 0;
+    float start = along[first] - from;
+    while (sections < n && start < length) {
+      const std::size_t i = (first + sections) % n;
+      start += along[i + 1] - along[i];
+      ++sections;
+    }
+  }
   city::MeshBuilder builder(3);
-  for (std::size_t i = 0; i < n; ++i) {
+  for (std::size_t k = 0; k < sections; ++k) {
+    const std::size_t i = (first + k) % n;
     const std::size_t j = (i + 1) % n;
     for (int side = -1; side <= 1; side += 2) {
       const float s = static_cast<float>(side);
@@ -140,5 +158,7 @@ BUSGAME_REFLECT(RoadBuilder) {
       .Field("pavementMaterial", &RoadBuilder::pavementMaterial)
       .Field("physicMaterial", &RoadBuilder::physicMaterial)
       .Field("collide", &RoadBuilder::collide)
-      .Field("isStatic", &RoadBuilder::isStatic);
+      .Field("isStatic", &RoadBuilder::isStatic)
+      .Field("fromDistance", &RoadBuilder::fromDistance)
+      .Field("toDistance", &RoadBuilder::toDistance);
 }

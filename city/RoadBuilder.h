@@ -32,6 +32,11 @@ class RoadBuilder : public engine::Behaviour {
   // Merged with the scenery around it and cut by cell so that what is out of view culls; off for
   // a road that is always seen whole (the minimap's), which then costs one draw.
   bool isStatic = true;
+  // A stretch of the route only (a bridge deck, a dirt track): metres along the centre line from
+  // the first node. With `toDistance` above `fromDistance` just that stretch is built, open at
+  // both ends (it may run on past the first node); otherwise the whole loop.
+  float fromDistance = 0.0f;
+  float toDistance = 0.0f;
 
   void OnCreate() override;
 

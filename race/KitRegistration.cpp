@@ -4,6 +4,7 @@
 #include "camera/CameraManager.h"
 #include "camera/ChildCameraPosition.h"
 #include "camera/PlayerCamera.h"
+#include "camera/Reflection.h"
 #include "engine/audio/AudioRegistration.h"
 #include "engine/input/InputRegistration.h"
 #include "engine/physics/PhysicsRegistration.h"
@@ -75,6 +76,7 @@ void RegisterKit() {
   // replay/ camera/ audio/
   engine::RegisterTypes<VehicleState, MotorbikeChassisState, GhostVehicle, ReplayManager::ReplayState, ReplayManager::RecordedRacer,
                         ReplayManager, CameraMode, ChildCameraPosition, PlayerCamera, CameraManager,
+                        ReflectionQuality, Reflection,
                         SoundManager::MusicStart, SoundManager::PlayMode, DefaultSounds, AdditionalGameSounds,
                         SoundManager>();
 }

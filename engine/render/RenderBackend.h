@@ -17,6 +17,8 @@ class RenderBackend {
  public:
   virtual ~RenderBackend() = default;
   virtual bool drawsPixels() const = 0;
+  // Mesa's llvmpipe and friends: every pixel is shaded on the CPU.
+  virtual bool softwareRasteriser() const { return false; }
   virtual void BeginFrame(int /*width*/, int /*height*/, const QualitySettings& /*quality*/) {}
   virtual void RenderShadowMap(const Matrix4x4& /*lightViewProjection*/,
                                std::span<const DrawItem> /*casters*/) {}

@@ -68,6 +68,10 @@ bool Renderer::hasGpu() const {
   return backend_->drawsPixels();
 }
 
+bool Renderer::softwareRasteriser() const {
+  return backend_->softwareRasteriser();
+}
+
 void Renderer::SetScreenSize(int width, int height) {
   screenWidth_ = std::max(width, 1);
   screenHeight_ = std::max(height, 1);
@@ -215,8 +219,17 @@ void Renderer::RenderCamera(Camera& camera) {
     scratch_.back()->transparent.reserve(256);
   }
   ViewScratch& scratch = *scratch_[static_cast<std::size_t>(nesting_)];
+  // Put back on every way out: a render hook that throws part-way through a nested camera (a
+  // reflection) must not leave the next frame nested or drawing for a camera that has finished.
+  struct Restore {
+    Renderer& r;
+    Camera* previous;
+    ~Restore() {
+      r.current_ = previous;
+      --r.nesting_;
+    }
+  } restore{*this, current_};
   ++nesting_;
-  Camera* previous = current_;
   current_ = &camera;
   ++building_.cameras;
 
@@ -249,8 +262,6 @@ void Renderer::RenderCamera(Camera& camera) {
     backend_->RenderView(data, lights, environment_, scratch.opaque, scratch.transparent);
   }
   if (camera.targetTexture) camera.targetTexture->MarkRendered();
-  current_ = previous;
-  --nesting_;
 }
 
 void Renderer::RunWillRenderHooks(Renderable& r) {

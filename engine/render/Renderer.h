@@ -48,6 +48,8 @@ class Renderer final : public WorldSystem {
   void AttachWindow(Window* window);
   Window* window() const { return window_; }
   bool hasGpu() const;
+  // Drawing on the CPU (llvmpipe): effects that cost a whole extra view scale themselves down.
+  bool softwareRasteriser() const;
 
   // The screen size cameras use for their viewport: the window's drawable, or this when headless.
   int screenWidth() const { return screenWidth_; }

@@ -101,6 +101,38 @@ TEST_F(CityWorld, BuiltRoadCarriesAVehicleAtTheRouteHeightWithRaisedKerbs) {
   }
 }
 
+// A stretch (a bridge deck, a dirt track) covers just its metres of the route, also across the
+// first node, and is driven on there; the rest of the loop has no road of it.
+TEST_F(CityWorld, RoadStretchBuildsOnlyItsPartOfTheRouteAcrossTheFirstNode) {
+  engine::Transform& route = MakeRoute();
+  const float loop = 2.0f * 3.14159265f * 50.0f;  // about; the spline is close to the circle
+  struct Case {
+    float from, to;
+    int insideNode, outsideNode;
+  } cases[] = {{20.0f, 60.0f, 5, 20}, {loop - 20.0f, loop + 20.0f, 0, 10}};
+  for (const Case& c : cases) {
+    auto& road = world.CreateObject("Stretch");
+    auto& builder = road.AddComponent<RoadBuilder>();
+    builder.route = &route;
+    builder.fromDistance = c.from;
+    builder.toDistance = c.to;
+    builder.OnCreate();
+    world.Step(0.02f);
+    auto ground = [&](int node) {
+      const Vector3 p = route.gameObject().child(static_cast<std::size_t>(node)).transform().position();
+      return engine::Physics::Raycast(world, p + Vector3{0, 10, 0}, Vector3::down(), 20.0f).has_value();
+    };
+    EXPECT_TRUE(ground(c.insideNode)) << c.from;
+    EXPECT_FALSE(ground(c.outsideNode)) << c.from;
+    const auto& vertices = road.GetComponent<engine::MeshFilter>()->mesh->vertices;
+    float reach = 0.0f;  // half the stretch's length as the crow flies, at most
+    for (const Vector3& v : vertices)
+      reach = std::max(reach, Vector3::Distance(v, vertices.front()));
+    EXPECT_LT(reach, 60.0f) << c.from;
+    world.DestroyImmediate(road);
+  }
+}
+
 TEST_F(CityWorld, RoadWithoutARouteSaysSoAndBuildsNothing) {
   auto& road = world.CreateObject("Road");
   road.AddComponent<RoadBuilder>();

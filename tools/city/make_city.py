@@ -143,6 +143,8 @@ def main():
     print("wrote", path, "%.0f kB" % (os.path.getsize(path) / 1024))
     import arcade
     arcade.write(root, City())
+    import lake
+    lake.write(root, scene["objects"])
 
 
 def write_names(root):
@@ -246,22 +248,7 @@ def race_objects(city):
         pos, yaw, slope = city.frame(s, side, 0.25)
         slots.append(obj("Slot%d" % (k + 1), position=pos, rotation=(city.pitch(slope), yaw, 0)))
     spawn = obj("Spawnpoints", [{"type": "Kestrel::SpawnpointContainer"}], children=slots)
-    checkpoints = []
-    total = city.route.length
-    for k in range(CHECKPOINTS):
-        s = total * (k + 0.5) / CHECKPOINTS
-        pos, yaw, slope = city.frame(s, 0, 2.0)
-        # A light gate over the road marks it: two posts on the pavements and a banner.
-        span = ROAD_WIDTH / 2 + 1.5
-        gate = [piece("cylinder", (side * span, 0.6, 0), (0.25, 5.2, 0.25), 0, solid=False) for side in (-1, 1)]
-        gate.append(piece("box", (0, 2.9, 0), (2 * span + 0.4, 0.7, 0.12), 1, solid=False))
-        gate.append(piece("box", (0, 2.9, 0), (2 * span - 2.0, 0.25, 0.14), 2, solid=False))
-        checkpoints.append(obj("Checkpoint%d" % (k + 1),
-                               [{"type": "Kestrel::Checkpoint", "checkpointType": "TimeCheckpoint", "timeToAdd": 10.0},
-                                box_collider((ROAD_WIDTH + 2, 5, 2), trigger=True)],
-                               position=pos, rotation=(0, yaw, 0), children=[
-                                   obj("Marker", [scenery(gate, ["materials/metal_dark", "materials/banner_yellow",
-                                                                 "materials/white_paint"], collide=False)])]))
+    checkpoints = checkpoint_gates(city, CHECKPOINTS)
     cps = obj("Checkpoints", [{"type": "Kestrel::CheckpointContainer"}], children=checkpoints)
     start_pos, start_yaw, _ = city.frame(-30.0, -3.3, 0.25)
     tt = obj("TimeTrialStart", position=start_pos, rotation=(0, start_yaw, 0))
@@ -282,6 +269,27 @@ def race_objects(city):
     }
     return obj("RaceManager", [manager, {"type": "Kestrel::DataLoader"}, {"type": "Kestrel::RankManager"}],
                children=[route, spawn, cps, tt])
+
+
+def checkpoint_gates(city, count):
+    """Time checkpoints evenly round the lap, each under a light gate over the road."""
+    checkpoints = []
+    total = city.route.length
+    for k in range(count):
+        s = total * (k + 0.5) / count
+        pos, yaw, slope = city.frame(s, 0, 2.0)
+        # A light gate over the road marks it: two posts on the pavements and a banner.
+        span = ROAD_WIDTH / 2 + 1.5
+        gate = [piece("cylinder", (side * span, 0.6, 0), (0.25, 5.2, 0.25), 0, solid=False) for side in (-1, 1)]
+        gate.append(piece("box", (0, 2.9, 0), (2 * span + 0.4, 0.7, 0.12), 1, solid=False))
+        gate.append(piece("box", (0, 2.9, 0), (2 * span - 2.0, 0.25, 0.14), 2, solid=False))
+        checkpoints.append(obj("Checkpoint%d" % (k + 1),
+                               [{"type": "Kestrel::Checkpoint", "checkpointType": "TimeCheckpoint", "timeToAdd": 10.0},
+                                box_collider((ROAD_WIDTH + 2, 5, 2), trigger=True)],
+                               position=pos, rotation=(0, yaw, 0), children=[
+                                   obj("Marker", [scenery(gate, ["materials/metal_dark", "materials/banner_yellow",
+                                                                 "materials/white_paint"], collide=False)])]))
+    return checkpoints
 
 
 def road_object():

@@ -154,11 +154,13 @@ def finish_arch(city):
                    obj("Gantry", [scenery(pieces, mats)], layer="Track")])
 
 
-def grid_markings(city, slots):
+def grid_markings(city, slots, slot_at=None):
+    """An open box painted round each grid slot; slot_at(k) gives slot k's route distance and
+    side (Gameplay's grid by default)."""
     from make_city import grid_slot
     pieces = []
     for k in range(slots):
-        s, side = grid_slot(k)
+        s, side = (slot_at or grid_slot)(k)
         # An open box painted round each slot, the bus's nose at the front line.
         for ds, width, length in ((6.2, 3.2, 0.2), (-6.2, 3.2, 0.2)):
             pos, yaw, slope = city.frame(s + ds, side, 0.012)

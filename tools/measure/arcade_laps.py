@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
-"""An arcade race in "ArcadeCity" with the kit car under AI and five AI cars, over several seeds.
+"""An arcade race ("ArcadeCity", or another arcade scene with --scene) with the kit car under AI
+and five AI cars, over several seeds.
 
 For every seed and racer: the laps closed, the best and last lap times as the HUD shows them, the
 stuck-respawns (the AI driver's respawn requests) and in which laps they fell, and the finishing
 time. Then the share of laps without a stuck-respawn and the skidmark sections laid. Errors and
-warnings the game logged are counted per seed and the first of them shown.
+warnings the game logged are counted per seed and the first of them shown. The enabled
+With --reflection the first reflective surface (`Reflection`) is read at the end: whether it is
+enabled.
 
-    tools/measure/arcade_laps.py --busgame BUILD/app/busgame [--seeds 1-5] [--jobs 3] [--laps 3]
+    tools/measure/arcade_laps.py --busgame BUILD/app/busgame [--scene ArcadeLake --reflection] [--seeds 1-5]
+                                 [--jobs 3] [--laps 3]
 """
 import argparse
 import concurrent.futures
@@ -27,11 +31,11 @@ def racer(i):
     return "type:RankManager:RankManager.racerStats[%d]" % i
 
 
-def make_script(laps):
+def make_script(laps, scene, reflection):
     lines = [
         "pref set string PlayerVehicle KitCar", "pref set string RaceType Circuit", "pref set int Laps %d" % laps,
         "pref set int Opponents %d" % (RACERS - 1), "pref set string AiDifficulty Meduim",
-        "load ArcadeCity",
+        "load %s" % scene,
         "until /RaceManager:RaceManager.raceStarted == true 10",
         "call tag:Player:Statistics.AIMode",
     ]
@@ -46,6 +50,8 @@ def make_script(laps):
         lines.append("get %s.OpponentControl.respawnRequests" % racer(i))
         lines.append("get %s.SceneObject.tag" % racer(i))
     lines.append("get type:Skidmark:Skidmark.markIndex")
+    if reflection:
+        lines.append("get type:Reflection:Reflection.enabled")
     return "\n".join(lines) + "\n"
 
 
@@ -57,10 +63,10 @@ def parse_time(text):
     return minutes * 60 + seconds + hundredths / 100.0
 
 
-def run_seed(busgame, seed, script_path):
+def run_seed(busgame, seed, script_path, scene):
     with tempfile.TemporaryDirectory() as prefs_dir:
         run = subprocess.run(
-            [busgame, "--headless", "--seed", str(seed), "--scene", "ArcadeCity",
+            [busgame, "--headless", "--seed", str(seed), "--scene", scene,
              "--prefs", os.path.join(prefs_dir, "prefs.db"), "--script", script_path],
             cwd=REPO, capture_output=True, text=True, timeout=3600)
     values = {}
@@ -95,7 +101,8 @@ def run_seed(busgame, seed, script_path):
         })
     problems = [l for l in run.stderr.splitlines() if l.strip()]
     return {"seed": seed, "exit": run.returncode, "racers": racers, "problems": problems,
-            "marks": values.get("type:Skidmark:Skidmark.markIndex", "?")}
+            "marks": values.get("type:Skidmark:Skidmark.markIndex", "?"),
+            "reflection": values.get("type:Reflection:Reflection.enabled")}
 
 
 def seed_list(text):
@@ -112,14 +119,16 @@ def main():
     parser.add_argument("--seeds", default="1-5")
     parser.add_argument("--jobs", type=int, default=3)
     parser.add_argument("--laps", type=int, default=3)
+    parser.add_argument("--scene", default="ArcadeCity")
+    parser.add_argument("--reflection", action="store_true", help="read whether the scene's reflection is enabled")
     args = parser.parse_args()
     busgame = os.path.abspath(args.busgame)
 
     with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as script:
-        script.write(make_script(args.laps))
+        script.write(make_script(args.laps, args.scene, args.reflection))
     try:
         with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-            results = list(pool.map(lambda s: run_seed(busgame, s, script.name), seed_list(args.seeds)))
+            results = list(pool.map(lambda s: run_seed(busgame, s, script.name, args.scene), seed_list(args.seeds)))
     finally:
         os.unlink(script.name)
 
@@ -127,6 +136,8 @@ def main():
     for result in results:
         print("seed %d (exit %d, skidmark sections laid: markIndex %s)" % (result["seed"], result["exit"],
                                                                           result["marks"]))
+        if result["reflection"] is not None:
+            print("  reflection enabled: %s" % result["reflection"])
         for r in sorted(result["racers"], key=lambda r: (not r["finished"], r["total"] or 0)):
             fmt = lambda t: "%6.2f s" % t if t is not None else "   --   "  # noqa: E731
             print("  %-14s %s %s  laps closed %d  best %s  last %s  total %s  stuck-respawns %d%s" % (

@@ -25,6 +25,7 @@ class GlBackend final : public RenderBackend {
   bool Initialise();
 
   bool drawsPixels() const override { return true; }
+  bool softwareRasteriser() const override { return softwareRasteriser_; }
   void BeginFrame(int width, int height, const QualitySettings& quality) override;
   void RenderShadowMap(const Matrix4x4& lightViewProjection, std::span<const DrawItem> casters) override;
   void RenderView(const ViewData& view, const LightData& lights, const Environment& environment,
