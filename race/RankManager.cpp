@@ -95,7 +95,8 @@ void RankManager::OnUpdate() {
   // Insertion sort: stable, without the scratch memory std::stable_sort takes, and close to one
   // pass over a table that changes little from frame to frame.
   for (std::size_t i = 1; i < racerRanks.size(); ++i)
-    for (std::size_t j = i; j > 0 && Ranker::Compare(racerRanks[j], racerRanks[j - 1], speedTrapRace) > 0; --j)
+    for (std::size_t j = i; j > 0 && Ranker::Compare(racerRanks[j], racerRanks[j - 1], speedTrapRace) > 0;
+         --j)
       std::swap(racerRanks[j], racerRanks[j - 1]);
 }
 

@@ -44,7 +44,8 @@ void Listeners(Collider& collider, std::vector<Ref<Behaviour>>& listeners) {
 
 template <class List, class Key>
 bool HasKey(const List& list, const Key& key) {
-  auto it = std::lower_bound(list.begin(), list.end(), key, [](const auto& e, const auto& k) { return e.key < k; });
+  auto it =
+      std::lower_bound(list.begin(), list.end(), key, [](const auto& e, const auto& k) { return e.key < k; });
   return it != list.end() && it->key == key;
 }
 
@@ -112,12 +113,13 @@ void PhysicsWorld::DeliverContacts() {
       sample.impulse = point.getAppliedImpulse();
     }
   }
-  std::sort(book.points.begin(), book.points.end(), [](const ContactBook::Point& x, const ContactBook::Point& y) {
-    if (x.trigger != y.trigger) return x.trigger < y.trigger;
-    if (x.key < y.key) return true;
-    if (y.key < x.key) return false;
-    return x.order < y.order;
-  });
+  std::sort(book.points.begin(), book.points.end(),
+            [](const ContactBook::Point& x, const ContactBook::Point& y) {
+              if (x.trigger != y.trigger) return x.trigger < y.trigger;
+              if (x.key < y.key) return true;
+              if (y.key < x.key) return false;
+              return x.order < y.order;
+            });
   // One entry per pair (its colliders from its first point); a pair counts as touching from the
   // step its surfaces meet until Bullet drops the contact.
   book.triggers.clear();
@@ -125,16 +127,19 @@ void PhysicsWorld::DeliverContacts() {
   book.samples.clear();
   for (std::size_t i = 0; i < book.points.size();) {
     const ContactBook::Point& first = book.points[i];
-    ContactBook::Pair pair{first.key, Ref<Collider>(first.a), Ref<Collider>(first.b), false, book.samples.size(), 0};
+    ContactBook::Pair pair{first.key, Ref<Collider>(first.a), Ref<Collider>(first.b),
+                           false,     book.samples.size(),    0};
     std::size_t end = i;
-    for (; end < book.points.size() && book.points[end].trigger == first.trigger && book.points[end].key == first.key;
+    for (; end < book.points.size() && book.points[end].trigger == first.trigger &&
+           book.points[end].key == first.key;
          ++end) {
       pair.touching = pair.touching || book.points[end].touching;
       if (!first.trigger) book.samples.push_back(book.points[end].sample);
     }
     pair.sampleCount = book.samples.size() - pair.firstSample;
     i = end;
-    if (!pair.touching && !HasKey(first.trigger ? book.triggerPairs : book.collisionPairs, pair.key)) continue;
+    if (!pair.touching && !HasKey(first.trigger ? book.triggerPairs : book.collisionPairs, pair.key))
+      continue;
     (first.trigger ? book.triggers : book.solids).push_back(std::move(pair));
   }
 

@@ -106,7 +106,8 @@ class FilteredRay final : public btCollisionWorld::RayResultCallback {
 
   // Keeps where the segment enters the box (`child` of the object's compound, -1: the object's
   // own shape) when that is nearer than the hit so far.
-  void MeetBox(const btCollisionObject* object, int child, const btTransform& pose, const btBoxShape& box) const {
+  void MeetBox(const btCollisionObject* object, int child, const btTransform& pose,
+               const btBoxShape& box) const {
     float fraction = 0.0f;
     btVector3 normal;
     if (SegmentEntersBox(pose, box.getHalfExtentsWithMargin(), from_, to_, fraction, normal) &&
@@ -151,8 +152,8 @@ class FilteredRay final : public btCollisionWorld::RayResultCallback {
     Collider* collider;
     RigidBody* body;
   };
-  std::vector<Hit> hits;           // every hit, when all are asked for
-  std::optional<Hit> closest;      // otherwise the nearest (no heap: rays run by the hundred a frame)
+  std::vector<Hit> hits;       // every hit, when all are asked for
+  std::optional<Hit> closest;  // otherwise the nearest (no heap: rays run by the hundred a frame)
 
  private:
   const PhysicsWorld& physics_;

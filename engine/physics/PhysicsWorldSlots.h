@@ -90,7 +90,7 @@ struct PhysicsWorld::ContactBook {
   };
   std::vector<Point> points;
   std::vector<ContactSample> samples;
-  std::vector<Pair> triggers, solids;               // this step's, by key
+  std::vector<Pair> triggers, solids;                  // this step's, by key
   std::vector<Touching> triggerPairs, collisionPairs;  // touching after the step, by key
   std::vector<Touching> oldTriggers, oldSolids;        // the same one step earlier
   std::vector<Ref<Behaviour>> listeners;

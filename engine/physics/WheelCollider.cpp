@@ -81,10 +81,10 @@ void WheelCollider::UpdateSprungMass(RigidBody& body) {
   // The body's wheels, in hierarchy order, found again only when the wheel set may have changed.
   std::vector<WheelCollider*>& wheels = sprungScratch_.wheels;
   std::vector<Ref<WheelCollider>>& alive = sprungScratch_.alive;
-  const bool listStands = sprungScratch_.version == physics.wheelSetVersion() && sprungScratch_.body == &body &&
-                          std::all_of(alive.begin(), alive.end(), [&](const Ref<WheelCollider>& w) {
-                            return w && w->attachedRigidbody() == &body;
-                          });
+  const bool listStands =
+      sprungScratch_.version == physics.wheelSetVersion() && sprungScratch_.body == &body &&
+      std::all_of(alive.begin(), alive.end(),
+                  [&](const Ref<WheelCollider>& w) { return w && w->attachedRigidbody() == &body; });
   if (!listStands) {
     body.gameObject().GetComponentsInChildren(wheels);
     std::erase_if(wheels, [&](const WheelCollider* w) { return w->attachedRigidbody() != &body; });

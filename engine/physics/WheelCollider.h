@@ -87,7 +87,7 @@ class WheelCollider final : public Behaviour {
   Ref<Collider> hitCollider_;
   // Storage the sprung-mass share reuses step after step.
   struct SprungScratch {
-    std::vector<WheelCollider*> wheels;  // the body's wheels as of `version`
+    std::vector<WheelCollider*> wheels;     // the body's wheels as of `version`
     std::vector<Ref<WheelCollider>> alive;  // the same, to tell that none has gone since
     std::uint64_t version = 0;
     const RigidBody* body = nullptr;

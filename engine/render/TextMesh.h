@@ -2,8 +2,8 @@
 // Text standing in the world (speed and gear read-outs, labels), in the object's local xy plane
 // and readable from the -z side, drawn from the renderer's font atlas with the "Text" shader.
 // One line of height characterSize * fontSize / 10 metres (fontSize 0 counts as 10).
-#include <memory>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 

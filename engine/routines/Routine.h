@@ -53,7 +53,7 @@ class [[nodiscard]] Routine {
     // A member routine of a behaviour (its first argument is the behaviour) takes its frame from
     // the behaviour's world, so that starting routines in a steady frame allocates nothing.
     template <class Self, class... Args>
-      requires requires(Self& self) { self.world().routines(); }
+    requires requires(Self& self) { self.world().routines(); }
     static void* operator new(std::size_t size, Self& self, Args&...) {
       return AllocateRoutineFrame(&self.world().routines(), size);
     }

@@ -24,7 +24,7 @@ constexpr std::size_t kFrameGranule = 64;
 
 void* AllocateRoutineFrame(RoutineScheduler* pool, std::size_t size) {
   const std::size_t sizeClass = (size + sizeof(FrameHeader) + kFrameGranule - 1) / kFrameGranule;
-  void* block = pool ? pool->AllocateFrame(sizeClass) : ::operator new(sizeClass * kFrameGranule);
+  void* block = pool ? pool->AllocateFrame(sizeClass) : ::operator new(sizeClass* kFrameGranule);
   auto* header = new (block) FrameHeader{pool, sizeClass};
   return header + 1;
 }
@@ -46,7 +46,7 @@ void* RoutineScheduler::AllocateFrame(std::size_t sizeClass) {
     spareFrames_[sizeClass].pop_back();
     return block;
   }
-  return ::operator new(sizeClass * kFrameGranule);
+  return ::operator new(sizeClass* kFrameGranule);
 }
 
 void RoutineScheduler::KeepFrame(void* block, std::size_t sizeClass) {

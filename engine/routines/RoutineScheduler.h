@@ -71,7 +71,7 @@ class RoutineScheduler {
   void DropFinished(std::vector<std::unique_ptr<Running>>& list);
 
   const Time& time_;
-  std::vector<std::vector<void*>> spareFrames_;          // by size class
+  std::vector<std::vector<void*>> spareFrames_;         // by size class
   std::vector<std::unique_ptr<Running>> spareRunning_;  // finished, for the next Start
   std::string callOperation_, callLabel_;               // the delayed call being made
   std::vector<std::unique_ptr<Running>> running_;

@@ -193,8 +193,8 @@ void GlBackend::BeginFrame(int width, int height, const QualitySettings& quality
     meshes_.Sweep();
     textures_.Sweep();
   }
-  const float wanted =
-      softwareRasteriser_ && quality.softwareRenderScale > 0.0f ? quality.softwareRenderScale : quality.renderScale;
+  const float wanted = softwareRasteriser_ && quality.softwareRenderScale > 0.0f ? quality.softwareRenderScale
+                                                                                 : quality.renderScale;
   const float scale = std::clamp(wanted, 0.25f, 2.0f);
   const int w = std::max(1, static_cast<int>(std::lround(screenWidth_ * scale)));
   const int h = std::max(1, static_cast<int>(std::lround(screenHeight_ * scale)));

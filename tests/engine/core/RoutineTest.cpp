@@ -114,7 +114,8 @@ TEST_F(RoutineTest, RoutinesStartedAgainAndAgainRunOnReusedFrames) {
     timeline.StartRoutine(timeline.Outer());
     const RoutineHandle forever = timeline.StartRoutine(timeline.Forever());
     Frames(2);
-    EXPECT_THAT(timeline.events, ::testing::ElementsAre("outer begins", "inner begins", "inner ends", "outer ends"));
+    EXPECT_THAT(timeline.events,
+                ::testing::ElementsAre("outer begins", "inner begins", "inner ends", "outer ends"));
     world.routines().Stop(forever);
     Frames(1);
     EXPECT_EQ(world.routines().runningCount(), 0u);

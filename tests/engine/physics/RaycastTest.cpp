@@ -148,8 +148,9 @@ TEST_F(PhysicsTest, RaysMeetTheRightBoxOfABodyMadeOfBoxes) {
     const char* collider;
     float distance;
   };
-  for (const Case& c : {Case{{0, 0, 0}, {1, 0, 0}, "Shell", 9.0f}, Case{{0, 2, 0}, {1, 0, 0}, "Roof", 9.5f},
-                        Case{{20, 0, 3}, {-1, 0, 0}, "Shell", 9.0f}, Case{{10, 10, 0}, {0, -1, 0}, "Roof", 7.5f}}) {
+  for (const Case& c :
+       {Case{{0, 0, 0}, {1, 0, 0}, "Shell", 9.0f}, Case{{0, 2, 0}, {1, 0, 0}, "Roof", 9.5f},
+        Case{{20, 0, 3}, {-1, 0, 0}, "Shell", 9.0f}, Case{{10, 10, 0}, {0, -1, 0}, "Roof", 7.5f}}) {
     auto hit = Physics::Raycast(world, c.origin, c.direction, 50.0f);
     ASSERT_TRUE(hit.has_value()) << c.collider;
     EXPECT_EQ(hit->collider->gameObject().name(), c.collider);
