@@ -175,14 +175,16 @@ void RaceUI::CommonTexts(const std::string& rankLine, const std::string& lapLine
 
 void RaceUI::DefaultUI() {
   const Statistics& p = *player_;
-  CommonTexts(PosLine(p), LapLine(p, *RaceManager::instance), "Current " + p.currentLapTime,
-              "Total " + p.totalRaceTime, GetPrevLapTime(), GetBestLapTime());
+  currentLapText_.assign("Current ").append(p.currentLapTime);
+  CommonTexts(PosLine(p), LapLine(p, *RaceManager::instance), currentLapText_, "Total " + p.totalRaceTime,
+              GetPrevLapTime(), GetBestLapTime());
 }
 
 void RaceUI::TimeTrialUI() {
   const Statistics& p = *player_;
-  CommonTexts(PosLine(p), fmt::format("Lap {}", p.lap), "Current " + p.currentLapTime,
-              "Total " + p.totalRaceTime, GetPrevLapTime(), GetBestLapTime());
+  currentLapText_.assign("Current ").append(p.currentLapTime);
+  CommonTexts(PosLine(p), fmt::format("Lap {}", p.lap), currentLapText_, "Total " + p.totalRaceTime,
+              GetPrevLapTime(), GetBestLapTime());
 }
 
 void RaceUI::CheckpointRaceUI() {
@@ -220,8 +222,8 @@ std::string RaceUI::GetPrevLapTime() const {
 std::string RaceUI::GetBestLapTime() const {
   // Read every frame: the best lap ever stored for this scene, not this race's.
   engine::PrefStore& store = world().System<engine::Prefs>().store();
-  const std::string key = "BestTime" + world().activeScene().name();
-  return store.HasKey(key) ? "Best " + store.GetString(key) : "Best --:--:--";
+  bestTimeKey_.assign("BestTime").append(world().activeScene().name());
+  return store.HasKey(bestTimeKey_) ? "Best " + store.GetString(bestTimeKey_) : "Best --:--:--";
 }
 
 void RaceUI::WrongwayUI() {

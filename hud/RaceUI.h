@@ -130,6 +130,12 @@ class RaceUI : public engine::Behaviour {
   engine::Ref<Statistics> player_;
   engine::Ref<DriftPointController> driftpointcontroller;
   bool wasComplete_ = false;  // the race-complete state was already entered
+  // Texts rebuilt every frame into storage kept from frame to frame.
+  std::string currentLapText_;
+  // When VehicleGUI may next search for the 3D read-outs (unscaled seconds).
+  static constexpr float k3DLookupInterval = 0.25f;
+  float next3DLookup_ = 0.0f;
+  mutable std::string bestTimeKey_;
 };
 
 }  // namespace Kestrel

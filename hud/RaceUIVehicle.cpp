@@ -2,6 +2,9 @@
 // 2D canvas and on the 3D read-outs found by name.
 #include <fmt/format.h>
 
+#include <array>
+#include <span>
+
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/TextFormat.h"
@@ -63,11 +66,14 @@ void RaceUI::VehicleGUI() {
   VehicleUI& ui = vehicleUI;
 
   // Each controller present applies in this order; the last one present wins.
-  std::vector<Gauge> gauges;
-  if (auto* car = racer.GetComponent<Car_Controller>()) gauges.push_back(KitGauge(*car));
-  if (auto* bike = racer.GetComponent<Motorbike_Controller>()) gauges.push_back(KitGauge(*bike));
+  // At most one of each controller: a fixed table, nothing allocated per frame.
+  std::array<Gauge, 3> table;
+  std::size_t count = 0;
+  if (auto* car = racer.GetComponent<Car_Controller>()) table[count++] = KitGauge(*car);
+  if (auto* bike = racer.GetComponent<Motorbike_Controller>()) table[count++] = KitGauge(*bike);
   if (auto* bus = racer.GetComponent<engine::CarController>())
-    gauges.push_back(PackageGauge(*bus, world().System<engine::VehicleSettings>().unitName()));
+    table[count++] = PackageGauge(*bus, world().System<engine::VehicleSettings>().unitName());
+  const std::span<const Gauge> gauges(table.data(), count);
 
   float speed = 0;
   for (const Gauge& g : gauges) {
@@ -84,13 +90,18 @@ void RaceUI::VehicleGUI() {
     t.set_localEulerAngles({euler.x, euler.y, -ui.needleRotation});
   }
 
-  // The 3D read-outs may come with the vehicle: looked up by name while the fields are empty.
-  if (!ui.speedText3D)
-    if (engine::SceneObject* found = world().Find("3DSpeedText"))
-      ui.speedText3D = found->GetComponent<engine::TextMesh>();
-  if (!ui.gearText3D)
-    if (engine::SceneObject* found = world().Find("3DGearText"))
-      ui.gearText3D = found->GetComponent<engine::TextMesh>();
+  // The 3D read-outs may come with the vehicle: looked up by name while the fields are empty, a
+  // few times a second (a search by name walks every object of the world).
+  const float now = world().time().unscaledTime();
+  if ((!ui.speedText3D || !ui.gearText3D) && now >= next3DLookup_) {
+    next3DLookup_ = now + k3DLookupInterval;
+    if (!ui.speedText3D)
+      if (engine::SceneObject* found = world().Find("3DSpeedText"))
+        ui.speedText3D = found->GetComponent<engine::TextMesh>();
+    if (!ui.gearText3D)
+      if (engine::SceneObject* found = world().Find("3DGearText"))
+        ui.gearText3D = found->GetComponent<engine::TextMesh>();
+  }
   for (const Gauge& g : gauges) {
     Write3D(ui.speedText3D, g.speedText3D);
     Write3D(ui.gearText3D, std::to_string(g.gear));

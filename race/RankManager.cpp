@@ -93,9 +93,12 @@ void RankManager::OnUpdate() {
   const bool speedTrapRace = race && race->_raceType == RaceManager::RaceType::SpeedTrap;
   // Best first. The sort is stable so that rows the comparer calls level (speed records still
   // at zero, equal scores) keep their order instead of trading places every frame.
-  std::stable_sort(racerRanks.begin(), racerRanks.end(), [speedTrapRace](const Ranker& x, const Ranker& y) {
-    return Ranker::Compare(x, y, speedTrapRace) > 0;
-  });
+  // Insertion sort: stable, without the scratch memory std::stable_sort takes, and close to one
+  // pass over a table that changes little from frame to frame.
+  for (std::size_t i = 1; i < racerRanks.size(); ++i)
+    for (std::size_t j = i; j > 0 && Ranker::Compare(racerRanks[j], racerRanks[j - 1], speedTrapRace) > 0;
+         --j)
+      std::swap(racerRanks[j], racerRanks[j - 1]);
 }
 
 void RankManager::SetCarRank() {

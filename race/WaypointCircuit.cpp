@@ -45,8 +45,9 @@ Vector3 WaypointCircuit::GetRoutePosition(float dist) {
   }
 
   const float d = engine::Mathf::Repeat(dist, Length_);
-  int point = 0;
-  while (point < n && distances[point] < d) ++point;
+  // The first waypoint at or past the distance; the distances only grow along the route.
+  const auto first = std::lower_bound(distances.begin(), distances.begin() + n, d);
+  const int point = static_cast<int>(first - distances.begin());
 
   p1n = (point - 1 + n) % n;
   p2n = point;

@@ -10,7 +10,11 @@ namespace engine {
 SceneObject::~SceneObject() {
   // Children and components go first, while this object is still whole for their destructors.
   children_.clear();
-  while (!components_.empty()) components_.pop_back();
+  while (!components_.empty()) {
+    ForgetLookups();
+    components_.pop_back();
+  }
+  ForgetLookups();
 }
 
 void SceneObject::set_tag(std::string tag) {
@@ -56,6 +60,7 @@ Component& SceneObject::AttachComponent(std::unique_ptr<Component> component, Ho
   ref.owner_ = this;
   if (auto* behaviour = dynamic_cast<Behaviour*>(&ref)) behaviour->hooks_ = hooks;
   components_.push_back(std::move(component));
+  ForgetLookups();
   world().ComponentAdded(ref);
   return ref;
 }

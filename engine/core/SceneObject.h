@@ -1,9 +1,12 @@
 #pragma once
 // A scene object: name, tag, layer, activation, a transform, components and children, all owned.
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -58,9 +61,17 @@ class SceneObject final : public Object {
 
   template <class T>
   T* GetComponent() const {
+    // Game code asks the same objects for the same types every frame: each answer is kept until
+    // a component is added or removed, so only the first asking walks the components.
+    const std::type_info* type = &typeid(T);
+    for (const Lookup& lookup : lookups_)
+      if (lookup.type == type) return static_cast<T*>(lookup.found);
+    T* found = nullptr;
     for (const auto& c : components_)
-      if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
-    return nullptr;
+      if ((found = dynamic_cast<T*>(c.get()))) break;
+    lookups_[nextLookup_] = {type, found};
+    nextLookup_ = (nextLookup_ + 1) % lookups_.size();
+    return found;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
@@ -83,6 +94,12 @@ class SceneObject final : public Object {
     std::vector<T*> found;
     CollectInChildren(found, includeInactive);
     return found;
+  }
+  // The same into a list the caller keeps, so that a search run every frame reuses its storage.
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& found, bool includeInactive = false) const {
+    found.clear();
+    CollectInChildren(found, includeInactive);
   }
   template <class T>
   T* GetComponentInParent() const {
@@ -125,6 +142,15 @@ class SceneObject final : public Object {
   Scene* scene_ = nullptr;
   SceneObject* parent_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
+  // GetComponent's latest answers by requested type (null: none), oldest replaced first; cleared
+  // whenever components_ changes. A fixed table: remembering never allocates.
+  struct Lookup {
+    const std::type_info* type = nullptr;
+    void* found = nullptr;
+  };
+  void ForgetLookups() { lookups_.fill({}); }
+  mutable std::array<Lookup, 6> lookups_{};
+  mutable std::uint8_t nextLookup_ = 0;
   std::vector<std::unique_ptr<SceneObject>> children_;
   bool pendingActivation_ = false;  // created inside an activation batch
 };

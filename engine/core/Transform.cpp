@@ -27,7 +27,7 @@ void Transform::UpdateWorld() const {
 void Transform::MarkDirty() {
   dirty_ = true;
   ++poseVersion_;
-  if (attached()) world().NoteSceneChange();
+  if (poseWatchers_ > 0 && attached()) world().NoteSceneChange();
   for (const auto& child : gameObject().children_) child->transform().MarkDirty();
 }
 

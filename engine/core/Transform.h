@@ -71,6 +71,9 @@ class Transform final : public Component {
   // Bumped whenever this transform's world pose may have changed (also through a parent), so
   // that physics and rendering can tell which poses to pick up.
   std::uint64_t poseVersion() const { return poseVersion_; }
+  // Systems that mirror this pose (physics colliders and bodies) watch it: only a watched pose
+  // that moves counts as a scene change for them, so moving a marker or a camera costs them nothing.
+  void WatchPose(bool watch) { poseWatchers_ += watch ? 1 : -1; }
 
  private:
   void MarkDirty();
@@ -85,6 +88,7 @@ class Transform final : public Component {
   mutable Quaternion worldRotation_ = Quaternion::identity();
   mutable Matrix4x4 localToWorld_ = Matrix4x4::identity();
   std::uint64_t poseVersion_ = 1;
+  int poseWatchers_ = 0;
 };
 
 }  // namespace engine

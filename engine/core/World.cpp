@@ -282,6 +282,7 @@ void World::DestroyComponentNow(Component& component) {
   if (at == owner.components_.end()) return;
   std::unique_ptr<Component> owned = std::move(*at);
   owner.components_.erase(at);
+  owner.ForgetLookups();
   owned.reset();
 }
 

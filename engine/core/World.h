@@ -50,8 +50,9 @@ class World {
   Layers& layers() { return layers_; }
   Tags& tags() { return tags_; }
   const std::shared_ptr<ObjectRegistry>& registry() const { return registry_; }
-  // Bumped whenever a transform moves or an object changes layer anywhere in the world, so that
-  // systems (physics queries) can tell in one comparison that nothing needs picking up.
+  // Bumped whenever a watched transform moves (Transform::WatchPose: those with colliders and
+  // bodies) or an object changes layer, so that systems (physics queries) can tell in one
+  // comparison that nothing needs picking up.
   std::uint64_t sceneChanges() const { return sceneChanges_; }
   void NoteSceneChange() { ++sceneChanges_; }
 

@@ -266,12 +266,12 @@ bool Input::GetGamepadButton(GamepadButton button) const {
 }
 
 const std::vector<int>* Input::BindingsNamed(std::string_view name) const {
-  auto found = byName_.find(std::string(name));
+  auto found = byName_.find(name);
   return found == byName_.end() ? nullptr : &found->second;
 }
 
 void Input::ReportUnknown(std::string_view name) const {
-  if (reportedUnknown_.insert(std::string(name)).second)
+  if (reportedUnknown_.find(name) == reportedUnknown_.end() && reportedUnknown_.emplace(name).second)
     Log::Error("Input axis or button '{}' is not set up in the input map", name);
 }
 

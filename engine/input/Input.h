@@ -13,7 +13,6 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/WorldSystem.h"
@@ -132,7 +131,7 @@ class Input : public WorldSystem {
 
   World& world_;
   InputMap map_;
-  std::unordered_map<std::string, std::vector<int>> byName_;
+  std::map<std::string, std::vector<int>, std::less<>> byName_;  // looked up by string_view, no copy
   std::vector<float> axisValues_;  // ramped value of each binding
   std::map<std::string, float, std::less<>> scriptedAxes_;
   mutable std::set<std::string, std::less<>> reportedUnknown_;

@@ -1,7 +1,7 @@
 // Turning Bullet's contact manifolds into trigger and collision hooks.
 #include <btBulletDynamicsCommon.h>
 
-#include <map>
+#include <algorithm>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -24,18 +24,6 @@ bool IdLess(ObjectId a, ObjectId b) {
   return a.index != b.index ? a.index < b.index : a.generation < b.generation;
 }
 
-struct ContactSample {
-  btVector3 pointOnA, pointOnB, normalOnB;  // as seen from the pair's first collider
-  float distance;
-  float impulse;
-};
-
-struct PairContacts {
-  Ref<Collider> a, b;
-  bool touching = false;  // a point at or inside the surface
-  std::vector<ContactSample> samples;
-};
-
 bool Live(const Ref<Collider>& ref) {
   Collider* c = ref.get();
   return c && c->isActiveAndEnabled();
@@ -43,8 +31,8 @@ bool Live(const Ref<Collider>& ref) {
 
 // Snapshot of the behaviours that should hear about a contact of `collider`: those on its own
 // object, then those on its rigid body's object when that is a different one.
-std::vector<Ref<Behaviour>> Listeners(Collider& collider) {
-  std::vector<Ref<Behaviour>> listeners;
+void Listeners(Collider& collider, std::vector<Ref<Behaviour>>& listeners) {
+  listeners.clear();
   auto add = [&](SceneObject& object) {
     for (const auto& component : object.components())
       if (auto* b = dynamic_cast<Behaviour*>(component.get())) listeners.emplace_back(b);
@@ -52,14 +40,21 @@ std::vector<Ref<Behaviour>> Listeners(Collider& collider) {
   add(collider.gameObject());
   if (RigidBody* rb = collider.attachedRigidbody(); rb && &rb->gameObject() != &collider.gameObject())
     add(rb->gameObject());
-  return listeners;
+}
+
+template <class List, class Key>
+bool HasKey(const List& list, const Key& key) {
+  auto it =
+      std::lower_bound(list.begin(), list.end(), key, [](const auto& e, const auto& k) { return e.key < k; });
+  return it != list.end() && it->key == key;
 }
 
 }  // namespace
 
 void PhysicsWorld::DeliverTrigger(Collider& self, Collider& other, int kind) {
   Ref<Collider> otherRef(other);
-  for (const Ref<Behaviour>& ref : Listeners(self)) {
+  Listeners(self, contacts_->listeners);
+  for (const Ref<Behaviour>& ref : contacts_->listeners) {
     Behaviour* b = ref.get();
     Collider* o = otherRef.get();
     if (!b || !o || !b->isActiveAndEnabled()) continue;
@@ -78,7 +73,8 @@ void PhysicsWorld::DeliverTrigger(Collider& self, Collider& other, int kind) {
 }
 
 void PhysicsWorld::DeliverCollision(Collider& self, const Collision& collision) {
-  for (const Ref<Behaviour>& ref : Listeners(self)) {
+  Listeners(self, contacts_->listeners);
+  for (const Ref<Behaviour>& ref : contacts_->listeners) {
     Behaviour* b = ref.get();
     if (!b || !b->isActiveAndEnabled()) continue;
     world_.RunHook(*b, Hook::CollisionEnter, [&collision](Behaviour& x) { x.OnCollisionEnter(collision); });
@@ -86,9 +82,10 @@ void PhysicsWorld::DeliverCollision(Collider& self, const Collision& collision) 
 }
 
 void PhysicsWorld::DeliverContacts() {
+  ContactBook& book = *contacts_;
   // Gather every touching collider pair, keyed by the two ids so that delivery order does not
   // depend on Bullet's internal order.
-  std::map<PairKey, PairContacts> triggers, solids;
+  book.points.clear();
   const int manifolds = dispatcher_->getNumManifolds();
   for (int m = 0; m < manifolds; ++m) {
     const btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(m);
@@ -101,61 +98,73 @@ void PhysicsWorld::DeliverContacts() {
       Collider* cb = ColliderOf(objB, point.m_index1);
       if (!ca || !cb || ca == cb) continue;
       const bool swap = IdLess(cb->id(), ca->id());
-      PairKey key{swap ? cb->id() : ca->id(), swap ? ca->id() : cb->id()};
-      auto& pairs = trigger ? triggers : solids;
-      auto [it, fresh] = pairs.try_emplace(key);
-      PairContacts& pair = it->second;
-      if (fresh) {
-        pair.a = Ref<Collider>(swap ? cb : ca);
-        pair.b = Ref<Collider>(swap ? ca : cb);
-      }
-      pair.touching = pair.touching || point.getDistance() <= kTouchDistance;
-      if (!trigger) {
-        ContactSample s;
-        s.pointOnA = swap ? point.getPositionWorldOnB() : point.getPositionWorldOnA();
-        s.pointOnB = swap ? point.getPositionWorldOnA() : point.getPositionWorldOnB();
-        s.normalOnB = swap ? -point.m_normalWorldOnB : point.m_normalWorldOnB;
-        s.distance = point.getDistance();
-        s.impulse = point.getAppliedImpulse();
-        pair.samples.push_back(s);
-      }
+      ContactBook::Point& entry = book.points.emplace_back();
+      entry.key = PairKey{swap ? cb->id() : ca->id(), swap ? ca->id() : cb->id()};
+      entry.trigger = trigger;
+      entry.order = static_cast<int>(book.points.size());
+      entry.a = swap ? cb : ca;
+      entry.b = swap ? ca : cb;
+      entry.touching = point.getDistance() <= kTouchDistance;
+      ContactSample& sample = entry.sample;
+      sample.pointOnA = swap ? point.getPositionWorldOnB() : point.getPositionWorldOnA();
+      sample.pointOnB = swap ? point.getPositionWorldOnA() : point.getPositionWorldOnB();
+      sample.normalOnB = swap ? -point.m_normalWorldOnB : point.m_normalWorldOnB;
+      sample.distance = point.getDistance();
+      sample.impulse = point.getAppliedImpulse();
     }
   }
-
-  // A pair counts as touching from the step its surfaces meet until Bullet drops the contact.
-  auto settle = [](std::map<PairKey, PairContacts>& now, const std::map<PairKey, TouchingPair>& before) {
-    for (auto it = now.begin(); it != now.end();) {
-      if (!it->second.touching && !before.count(it->first))
-        it = now.erase(it);
-      else
-        ++it;
+  std::sort(book.points.begin(), book.points.end(),
+            [](const ContactBook::Point& x, const ContactBook::Point& y) {
+              if (x.trigger != y.trigger) return x.trigger < y.trigger;
+              if (x.key < y.key) return true;
+              if (y.key < x.key) return false;
+              return x.order < y.order;
+            });
+  // One entry per pair (its colliders from its first point); a pair counts as touching from the
+  // step its surfaces meet until Bullet drops the contact.
+  book.triggers.clear();
+  book.solids.clear();
+  book.samples.clear();
+  for (std::size_t i = 0; i < book.points.size();) {
+    const ContactBook::Point& first = book.points[i];
+    ContactBook::Pair pair{first.key, Ref<Collider>(first.a), Ref<Collider>(first.b),
+                           false,     book.samples.size(),    0};
+    std::size_t end = i;
+    for (; end < book.points.size() && book.points[end].trigger == first.trigger &&
+           book.points[end].key == first.key;
+         ++end) {
+      pair.touching = pair.touching || book.points[end].touching;
+      if (!first.trigger) book.samples.push_back(book.points[end].sample);
     }
-  };
-  settle(triggers, triggerPairs_);
-  settle(solids, collisionPairs_);
+    pair.sampleCount = book.samples.size() - pair.firstSample;
+    i = end;
+    if (!pair.touching && !HasKey(first.trigger ? book.triggerPairs : book.collisionPairs, pair.key))
+      continue;
+    (first.trigger ? book.triggers : book.solids).push_back(std::move(pair));
+  }
 
-  std::map<PairKey, TouchingPair> oldTriggers;
-  oldTriggers.swap(triggerPairs_);
-  for (const auto& [key, pair] : triggers) triggerPairs_[key] = TouchingPair{pair.a, pair.b};
-  std::map<PairKey, TouchingPair> oldSolids;
-  oldSolids.swap(collisionPairs_);
-  for (const auto& [key, pair] : solids) collisionPairs_[key] = TouchingPair{pair.a, pair.b};
+  book.oldTriggers.swap(book.triggerPairs);
+  book.triggerPairs.clear();
+  for (const auto& pair : book.triggers) book.triggerPairs.push_back({pair.key, pair.a, pair.b});
+  book.oldSolids.swap(book.collisionPairs);
+  book.collisionPairs.clear();
+  for (const auto& pair : book.solids) book.collisionPairs.push_back({pair.key, pair.a, pair.b});
 
   // Triggers: enter and stay in key order, then exits.
-  for (const auto& [key, pair] : triggers) {
-    const int kind = oldTriggers.count(key) ? kStay : kEnter;
+  for (const auto& pair : book.triggers) {
+    const int kind = HasKey(book.oldTriggers, pair.key) ? kStay : kEnter;
     if (Live(pair.a) && Live(pair.b)) DeliverTrigger(*pair.a, *pair.b, kind);
     if (Live(pair.a) && Live(pair.b)) DeliverTrigger(*pair.b, *pair.a, kind);
   }
-  for (const auto& [key, pair] : oldTriggers) {
-    if (triggers.count(key)) continue;
+  for (const auto& pair : book.oldTriggers) {
+    if (HasKey(book.triggers, pair.key)) continue;
     if (Live(pair.a) && Live(pair.b)) DeliverTrigger(*pair.a, *pair.b, kExit);
     if (Live(pair.a) && Live(pair.b)) DeliverTrigger(*pair.b, *pair.a, kExit);
   }
 
   // Collisions: entry only, with the velocities from before the step that brought them together.
-  for (const auto& [key, pair] : solids) {
-    if (oldSolids.count(key)) continue;
+  for (const auto& pair : book.solids) {
+    if (HasKey(book.oldSolids, pair.key)) continue;
     Collider* a = pair.a.get();
     Collider* b = pair.b.get();
     if (!a || !b) continue;
@@ -168,16 +177,20 @@ void PhysicsWorld::DeliverContacts() {
     const Vector3 vA = velocityBefore(bodyA);
     const Vector3 vB = velocityBefore(bodyB);
     btVector3 impulse(0, 0, 0);
-    Collision toA, toB;
+    Collision& toA = book.toA;
+    Collision& toB = book.toB;
     toA.collider = b;
     toA.gameObject = &b->gameObject();
     toA.rigidbody = bodyB;
     toA.relativeVelocity = vB - vA;
+    toA.contacts.clear();
     toB.collider = a;
     toB.gameObject = &a->gameObject();
     toB.rigidbody = bodyA;
     toB.relativeVelocity = vA - vB;
-    for (const ContactSample& s : pair.samples) {
+    toB.contacts.clear();
+    for (std::size_t k = 0; k < pair.sampleCount; ++k) {
+      const ContactSample& s = book.samples[pair.firstSample + k];
       const Vector3 mid = FromBt((s.pointOnA + s.pointOnB) * 0.5f);
       const Vector3 normal = FromBt(s.normalOnB);  // from B towards A
       toA.contacts.push_back({mid, normal, s.distance, a, b});

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -84,17 +85,34 @@ class FilteredRay final : public btCollisionWorld::RayResultCallback {
     if (object && !hitTriggers_ && !object->hasContactResponse()) return false;
     if (object && options_.ignoreBody && physics_.RigidBodyOf(object) == options_.ignoreBody) return false;
     // Bullet's convex ray casts miss large boxes (a ground slab hundreds of metres across) now
-    // and then; a box on its own is met exactly here instead.
+    // and then; a box on its own is met exactly here instead, and so are the boxes of a body
+    // made of boxes only (a bus), which spares the far costlier convex cast.
     const btCollisionShape* shape = object ? object->getCollisionShape() : nullptr;
-    if (!shape || shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+    if (!shape) return true;
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      MeetBox(object, -1, object->getWorldTransform(), *static_cast<const btBoxShape*>(shape));
+      return false;
+    }
+    if (shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return true;
+    const auto* compound = static_cast<const btCompoundShape*>(shape);
+    if (!(compound->getLocalScaling() == btVector3(1, 1, 1))) return true;
+    for (int i = 0; i < compound->getNumChildShapes(); ++i)
+      if (compound->getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+    for (int i = 0; i < compound->getNumChildShapes(); ++i)
+      MeetBox(object, i, object->getWorldTransform() * compound->getChildTransform(i),
+              *static_cast<const btBoxShape*>(compound->getChildShape(i)));
+    return false;
+  }
+
+  // Keeps where the segment enters the box (`child` of the object's compound, -1: the object's
+  // own shape) when that is nearer than the hit so far.
+  void MeetBox(const btCollisionObject* object, int child, const btTransform& pose,
+               const btBoxShape& box) const {
     float fraction = 0.0f;
     btVector3 normal;
-    const auto* box = static_cast<const btBoxShape*>(shape);
-    if (SegmentEntersBox(object->getWorldTransform(), box->getHalfExtentsWithMargin(), from_, to_, fraction,
-                         normal) &&
+    if (SegmentEntersBox(pose, box.getHalfExtentsWithMargin(), from_, to_, fraction, normal) &&
         fraction <= m_closestHitFraction)
-      const_cast<FilteredRay*>(this)->Consider(object, -1, fraction, normal);
-    return false;
+      const_cast<FilteredRay*>(this)->Consider(object, child, fraction, normal);
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
@@ -122,7 +140,7 @@ class FilteredRay final : public btCollisionWorld::RayResultCallback {
       hits.push_back(hit);
       return m_closestHitFraction;
     }
-    if (hits.empty() || fraction < hits.front().fraction) hits.assign(1, hit);
+    if (!closest || fraction < closest->fraction) closest = hit;
     m_closestHitFraction = fraction;
     m_collisionObject = object;
     return fraction;
@@ -134,7 +152,8 @@ class FilteredRay final : public btCollisionWorld::RayResultCallback {
     Collider* collider;
     RigidBody* body;
   };
-  std::vector<Hit> hits;
+  std::vector<Hit> hits;       // every hit, when all are asked for
+  std::optional<Hit> closest;  // otherwise the nearest (no heap: rays run by the hundred a frame)
 
  private:
   const PhysicsWorld& physics_;
@@ -145,6 +164,42 @@ class FilteredRay final : public btCollisionWorld::RayResultCallback {
 };
 
 }  // namespace
+
+template <class Report>
+void PhysicsWorld::CastRay(const Vector3& origin, const Vector3& direction, const RaycastOptions& options,
+                           bool all, bool sync, Report&& report) {
+  const float length = direction.magnitude();
+  if (!(length > 1e-12f) || !(options.maxDistance > 0.0f)) return;
+  if (sync) Sync();
+  const Vector3 unit = direction / length;
+  // Bullet needs a finite segment. 20 km reaches past any scene, and stays short enough for
+  // single-precision hit points to be millimetre-exact.
+  const float distance = std::isfinite(options.maxDistance) ? options.maxDistance : kUnboundedRay;
+  const btVector3 from = ToBt(origin);
+  const btVector3 to = ToBt(origin + unit * distance);
+  const bool hitTriggers = options.triggers == QueryTriggerInteraction::Collide ||
+                           (options.triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
+  FilteredRay ray(*this, options, hitTriggers, all, from, to);
+  dynamics_->rayTest(from, to, ray);
+  auto toHit = [&](const FilteredRay::Hit& h) {
+    RaycastHit hit;
+    hit.distance = h.fraction * distance;
+    hit.point = origin + unit * hit.distance;
+    hit.normal = FromBt(h.normal.normalized());
+    hit.collider = h.collider;
+    hit.rigidbody = h.body;
+    hit.transform = h.body ? &h.body->transform() : &h.collider->transform();
+    return hit;
+  };
+  if (!all) {
+    if (ray.closest) report(toHit(*ray.closest));
+    return;
+  }
+  std::stable_sort(
+      ray.hits.begin(), ray.hits.end(),
+      [](const FilteredRay::Hit& a, const FilteredRay::Hit& b) { return a.fraction < b.fraction; });
+  for (const auto& h : ray.hits) report(toHit(h));
+}
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction,
                                                 float maxDistance, std::uint32_t layerMask,
@@ -158,52 +213,25 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vector3& origin, const Vec
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction,
                                                 const RaycastOptions& options) {
-  auto hits = CastRay(origin, direction, options, false, true);
-  if (hits.empty()) return std::nullopt;
-  return hits.front();
+  return CastClosest(origin, direction, options, true);
 }
 
 std::optional<RaycastHit> PhysicsWorld::RaycastInStep(const Vector3& origin, const Vector3& direction,
                                                       const RaycastOptions& options) {
-  auto hits = CastRay(origin, direction, options, false, false);
-  if (hits.empty()) return std::nullopt;
-  return hits.front();
+  return CastClosest(origin, direction, options, false);
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,
                                                  const RaycastOptions& options) {
-  return CastRay(origin, direction, options, true, true);
+  std::vector<RaycastHit> out;
+  CastRay(origin, direction, options, true, true, [&](const RaycastHit& hit) { out.push_back(hit); });
+  return out;
 }
 
-std::vector<RaycastHit> PhysicsWorld::CastRay(const Vector3& origin, const Vector3& direction,
-                                              const RaycastOptions& options, bool all, bool sync) {
-  std::vector<RaycastHit> out;
-  const float length = direction.magnitude();
-  if (!(length > 1e-12f) || !(options.maxDistance > 0.0f)) return out;
-  if (sync) Sync();
-  const Vector3 unit = direction / length;
-  // Bullet needs a finite segment. 20 km reaches past any scene, and stays short enough for
-  // single-precision hit points to be millimetre-exact.
-  const float distance = std::isfinite(options.maxDistance) ? options.maxDistance : kUnboundedRay;
-  const btVector3 from = ToBt(origin);
-  const btVector3 to = ToBt(origin + unit * distance);
-  const bool hitTriggers = options.triggers == QueryTriggerInteraction::Collide ||
-                           (options.triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
-  FilteredRay ray(*this, options, hitTriggers, all, from, to);
-  dynamics_->rayTest(from, to, ray);
-  std::stable_sort(
-      ray.hits.begin(), ray.hits.end(),
-      [](const FilteredRay::Hit& a, const FilteredRay::Hit& b) { return a.fraction < b.fraction; });
-  for (const auto& h : ray.hits) {
-    RaycastHit hit;
-    hit.distance = h.fraction * distance;
-    hit.point = origin + unit * hit.distance;
-    hit.normal = FromBt(h.normal.normalized());
-    hit.collider = h.collider;
-    hit.rigidbody = h.body;
-    hit.transform = h.body ? &h.body->transform() : &h.collider->transform();
-    out.push_back(hit);
-  }
+std::optional<RaycastHit> PhysicsWorld::CastClosest(const Vector3& origin, const Vector3& direction,
+                                                    const RaycastOptions& options, bool sync) {
+  std::optional<RaycastHit> out;
+  CastRay(origin, direction, options, false, sync, [&](const RaycastHit& hit) { out = hit; });
   return out;
 }
 

@@ -67,6 +67,8 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
   RegisterPhysicsAssetLoaders(world.System<AssetDatabase>());
   configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<Dispatcher>(configuration_.get(), *this);
+  contacts_ = std::make_unique<ContactBook>();
+  contacts_->Reserve();
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
@@ -117,6 +119,7 @@ int PhysicsWorld::NewBodySlot() {
 void PhysicsWorld::Register(Collider& collider) {
   if (collider.slot_ >= 0) return;
   collider.slot_ = NewColliderSlot();
+  collider.transform().WatchPose(true);
   colliders_[collider.slot_]->collider = Ref<Collider>(collider);
   structureDirty_ = true;
 }
@@ -128,6 +131,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
   colliders_[slot].reset();
   freeColliderSlots_.push_back(slot);
   collider.slot_ = -1;
+  collider.transform().WatchPose(false);
   structureDirty_ = true;
 }
 
@@ -147,6 +151,7 @@ void PhysicsWorld::ReattachBelow(SceneObject& object) {
 void PhysicsWorld::Register(RigidBody& body) {
   if (body.slot_ >= 0) return;
   body.slot_ = NewBodySlot();
+  body.transform().WatchPose(true);
   bodies_[body.slot_]->body = Ref<RigidBody>(body);
   // Colliders that were scenery until now join the body.
   ReattachBelow(body.gameObject());
@@ -170,6 +175,7 @@ void PhysicsWorld::Unregister(RigidBody& body) {
   bodies_[slot].reset();
   freeBodySlots_.push_back(slot);
   body.slot_ = -1;
+  body.transform().WatchPose(false);
   ReattachBelow(body.gameObject());
 }
 
@@ -183,12 +189,14 @@ void PhysicsWorld::Register(WheelCollider& wheel) {
   for (const auto& w : wheels_)
     if (w.get() == &wheel) return;
   wheels_.push_back(Ref<WheelCollider>(wheel));
+  WheelSetChanged();
 }
 
 void PhysicsWorld::Unregister(WheelCollider& wheel) {
   wheels_.erase(std::remove_if(wheels_.begin(), wheels_.end(),
                                [&](const Ref<WheelCollider>& w) { return !w || w.get() == &wheel; }),
                 wheels_.end());
+  WheelSetChanged();
 }
 
 // ---------------------------------------------------------------- structure
@@ -402,6 +410,7 @@ void PhysicsWorld::RebuildStructure() {
   }
   if (!structureDirty_) return;
   structureDirty_ = false;
+  WheelSetChanged();
 
   for (std::size_t i = 0; i < bodies_.size(); ++i) {
     BodySlot* b = bodies_[i].get();

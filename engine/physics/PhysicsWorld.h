@@ -97,6 +97,10 @@ class PhysicsWorld final : public WorldSystem {
   void BodyChanged(RigidBody& body);  // kinematic switch, centre of mass
   void Register(WheelCollider& wheel);
   void Unregister(WheelCollider& wheel);
+  // Bumped when wheels come or go, when the structure is rebuilt and when a wheel finds itself on
+  // another body: wheels keep the list of their body's wheels while it stands.
+  std::uint64_t wheelSetVersion() const { return wheelSetVersion_; }
+  void WheelSetChanged() { ++wheelSetVersion_; }
   // The simulated body of a component, after bringing the simulation up to date; null when the
   // component is not simulated.
   btRigidBody* BodyOf(const RigidBody& body);
@@ -119,9 +123,7 @@ class PhysicsWorld final : public WorldSystem {
   struct PairKey {
     ObjectId a, b;  // ordered so that a < b
     bool operator<(const PairKey& o) const;
-  };
-  struct TouchingPair {
-    Ref<Collider> a, b;
+    bool operator==(const PairKey& o) const { return !(*this < o) && !(o < *this); }
   };
 
   int NewColliderSlot();
@@ -145,8 +147,12 @@ class PhysicsWorld final : public WorldSystem {
   btTransform ColliderPose(const ColliderSlot& slot) const;
   int ColliderSlotOf(const btCollisionObject* object, int childIndex) const;
   int BodySlotOf(const btCollisionObject* object) const;
-  std::vector<RaycastHit> CastRay(const Vector3& origin, const Vector3& direction,
-                                  const RaycastOptions& options, bool all, bool sync);
+  std::optional<RaycastHit> CastClosest(const Vector3& origin, const Vector3& direction,
+                                        const RaycastOptions& options, bool sync);
+  // Casts the ray and reports its hits (nearest first; only the nearest unless `all`).
+  template <class Report>
+  void CastRay(const Vector3& origin, const Vector3& direction, const RaycastOptions& options, bool all,
+               bool sync, Report&& report);
 
   World& world_;
   Vector3 gravity_{0.0f, -9.81f, 0.0f};
@@ -168,10 +174,13 @@ class PhysicsWorld final : public WorldSystem {
   std::vector<std::unique_ptr<BodySlot>> bodies_;
   std::vector<int> freeBodySlots_;
   std::vector<Ref<WheelCollider>> wheels_;
+  std::uint64_t wheelSetVersion_ = 1;
   bool structureDirty_ = false;
 
-  std::map<PairKey, TouchingPair> triggerPairs_;
-  std::map<PairKey, TouchingPair> collisionPairs_;
+  // The pairs touching after the last step and the storage contact delivery reuses each step
+  // (PhysicsWorldSlots.h).
+  struct ContactBook;
+  std::unique_ptr<ContactBook> contacts_;
 };
 
 }  // namespace engine

@@ -5,9 +5,11 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ColliderShape.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 
@@ -55,6 +57,55 @@ class PhysicsWorld::Dispatcher final : public btCollisionDispatcher {
 
  private:
   const PhysicsWorld& owner_;
+};
+
+// One contact point of a step, as seen from its pair's first collider (the one with the lower id).
+struct ContactSample {
+  btVector3 pointOnA, pointOnB, normalOnB;
+  float distance = 0.0f;
+  float impulse = 0.0f;
+};
+
+// The collider pairs Bullet reports touching. Lists sorted by key stand in for maps so that a
+// step in which nothing new meets allocates nothing.
+struct PhysicsWorld::ContactBook {
+  struct Point {
+    PairKey key;
+    bool trigger = false;
+    int order = 0;  // the point's place in Bullet's report: samples keep that order
+    Collider* a = nullptr;
+    Collider* b = nullptr;
+    bool touching = false;
+    ContactSample sample;
+  };
+  struct Pair {
+    PairKey key;
+    Ref<Collider> a, b;
+    bool touching = false;
+    std::size_t firstSample = 0, sampleCount = 0;  // into `samples`
+  };
+  struct Touching {
+    PairKey key;
+    Ref<Collider> a, b;
+  };
+  std::vector<Point> points;
+  std::vector<ContactSample> samples;
+  std::vector<Pair> triggers, solids;                  // this step's, by key
+  std::vector<Touching> triggerPairs, collisionPairs;  // touching after the step, by key
+  std::vector<Touching> oldTriggers, oldSolids;        // the same one step earlier
+  std::vector<Ref<Behaviour>> listeners;
+  Collision toA, toB;
+
+  // Room for a crowded race from the start, so that the first pile-ups do not grow the lists.
+  void Reserve() {
+    points.reserve(1024);
+    samples.reserve(1024);
+    for (auto* list : {&triggers, &solids}) list->reserve(512);
+    for (auto* list : {&triggerPairs, &collisionPairs, &oldTriggers, &oldSolids}) list->reserve(512);
+    listeners.reserve(64);
+    toA.contacts.reserve(16);
+    toB.contacts.reserve(16);
+  }
 };
 
 }  // namespace engine

@@ -75,16 +75,33 @@ void WheelCollider::OnDisable() {
 // of mass: the smallest set of masses whose sum is the body's mass and whose moments about the
 // centre of mass cancel (a least-norm solution; negative shares are dropped).
 void WheelCollider::UpdateSprungMass(RigidBody& body) {
-  const std::uint64_t step = world().System<PhysicsWorld>().stepCount();
+  PhysicsWorld& physics = world().System<PhysicsWorld>();
+  const std::uint64_t step = physics.stepCount();
   if (sprungStep_ == step && sprungBody_ == &body) return;
-  std::vector<WheelCollider*> wheels;
-  for (WheelCollider* w : body.gameObject().GetComponentsInChildren<WheelCollider>())
-    if (w->attachedRigidbody() == &body) wheels.push_back(w);
+  // The body's wheels, in hierarchy order, found again only when the wheel set may have changed.
+  std::vector<WheelCollider*>& wheels = sprungScratch_.wheels;
+  std::vector<Ref<WheelCollider>>& alive = sprungScratch_.alive;
+  const bool listStands =
+      sprungScratch_.version == physics.wheelSetVersion() && sprungScratch_.body == &body &&
+      std::all_of(alive.begin(), alive.end(),
+                  [&](const Ref<WheelCollider>& w) { return w && w->attachedRigidbody() == &body; });
+  if (!listStands) {
+    body.gameObject().GetComponentsInChildren(wheels);
+    std::erase_if(wheels, [&](const WheelCollider* w) { return w->attachedRigidbody() != &body; });
+    alive.assign(wheels.begin(), wheels.end());
+    sprungScratch_.version = physics.wheelSetVersion();
+    sprungScratch_.body = &body;
+  }
   const std::size_t n = wheels.size();
   if (n == 0) return;
   const Transform& bt = body.transform();
   const Vector3 com = body.centerOfMass();
-  std::vector<float> x(n), z(n), m(n, body.mass / static_cast<float>(n));
+  std::vector<float>& x = sprungScratch_.x;
+  std::vector<float>& z = sprungScratch_.z;
+  std::vector<float>& m = sprungScratch_.m;
+  x.assign(n, 0.0f);
+  z.assign(n, 0.0f);
+  m.assign(n, body.mass / static_cast<float>(n));
   for (std::size_t i = 0; i < n; ++i) {
     const Vector3 local =
         bt.InverseTransformPoint(wheels[i]->transform().TransformPoint(wheels[i]->center)) - com;
@@ -137,6 +154,10 @@ void WheelCollider::UpdateSprungMass(RigidBody& body) {
 
 void WheelCollider::SimulateStep(float h) {
   RigidBody* body = attachedRigidbody();
+  if (body != lastBody_) {
+    lastBody_ = body;
+    world().System<PhysicsWorld>().WheelSetChanged();
+  }
   if (!body || !body->isActiveAndEnabled() || h <= 0.0f) {
     grounded_ = false;
     return;

@@ -8,6 +8,7 @@
 // object's down axis, from fully compressed (wheel centre at the mount) to fully extended
 // (`suspensionDistance` below). The body is the nearest RigidBody on this object or its parents.
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -84,6 +85,15 @@ class WheelCollider final : public Behaviour {
   const RigidBody* sprungBody_ = nullptr;
   WheelHit hit_;
   Ref<Collider> hitCollider_;
+  // Storage the sprung-mass share reuses step after step.
+  struct SprungScratch {
+    std::vector<WheelCollider*> wheels;     // the body's wheels as of `version`
+    std::vector<Ref<WheelCollider>> alive;  // the same, to tell that none has gone since
+    std::uint64_t version = 0;
+    const RigidBody* body = nullptr;
+    std::vector<float> x, z, m;
+  } sprungScratch_;
+  const RigidBody* lastBody_ = nullptr;  // the body of the last step
 };
 
 }  // namespace engine

@@ -21,6 +21,10 @@ struct QualitySettings {
   // this pays only where shading is dear (wide shadow filters); elsewhere the second pass over the
   // geometry costs more than the overdraw it saves.
   bool depthPrepass = false;
+  // The 3D resolution on a software rasteriser (0: renderScale). It shades every pixel on the
+  // CPU, so a level meant to run smoothly there draws the 3D view smaller and scales it up; the
+  // HUD stays at the window's resolution.
+  float softwareRenderScale = 0.0f;
 
   static constexpr int kLevelCount = 6;
   // The built-in table; out-of-range levels clamp.

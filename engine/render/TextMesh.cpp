@@ -63,11 +63,8 @@ void TextMesh::Rebuild() const {
   const float lineStep = font.lineHeight() * lineSpacing;
 
   // Lay out in pixels, y down, one line at a time; lines align inside the widest one.
-  struct Line {
-    std::size_t firstVertex;
-    float width;
-  };
-  std::vector<Line> lines;
+  std::vector<Line>& lines = lines_;
+  lines.clear();
   float penX = 0, penY = font.ascent(), widest = 0;
   lines.push_back({0, 0});
   std::size_t at = 0;

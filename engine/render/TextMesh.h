@@ -2,8 +2,10 @@
 // Text standing in the world (speed and gear read-outs, labels), in the object's local xy plane
 // and readable from the -z side, drawn from the renderer's font atlas with the "Text" shader.
 // One line of height characterSize * fontSize / 10 metres (fontSize 0 counts as 10).
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/Renderable.h"
 #include "engine/render/TextAnchor.h"
@@ -34,6 +36,12 @@ class TextMesh : public Renderable {
   std::shared_ptr<Mesh> mesh_;
   std::shared_ptr<Material> material_;
   // What the mesh was built from; any change rebuilds it on the next draw.
+  // The lines of the last layout, kept so that changing text (a speed read-out) allocates nothing.
+  struct Line {
+    std::size_t firstVertex;
+    float width;
+  };
+  mutable std::vector<Line> lines_;
   mutable std::string builtText_;
   mutable int builtFontSize_ = -1;
   mutable float builtCharacterSize_ = 0, builtLineSpacing_ = 0;

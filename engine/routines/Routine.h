@@ -9,6 +9,7 @@
 //
 // Awaiting another Routine runs it to its end before going on.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -28,6 +29,12 @@ struct WaitUntil {
 };
 
 class Routine;
+class RoutineScheduler;
+
+// Coroutine frames: those of routines that a behaviour starts on itself come from its world's
+// scheduler, which keeps freed frames for the next routine (`pool` null: the plain heap).
+void* AllocateRoutineFrame(RoutineScheduler* pool, std::size_t size);
+void FreeRoutineFrame(void* frame) noexcept;
 
 // What a suspended routine is waiting for; the scheduler turns seconds into deadlines.
 struct RoutineWait {
@@ -42,6 +49,16 @@ class [[nodiscard]] Routine {
   struct promise_type {
     RoutineWait wait;
     std::exception_ptr error;
+
+    // A member routine of a behaviour (its first argument is the behaviour) takes its frame from
+    // the behaviour's world, so that starting routines in a steady frame allocates nothing.
+    template <class Self, class... Args>
+    requires requires(Self& self) { self.world().routines(); }
+    static void* operator new(std::size_t size, Self& self, Args&...) {
+      return AllocateRoutineFrame(&self.world().routines(), size);
+    }
+    static void* operator new(std::size_t size) { return AllocateRoutineFrame(nullptr, size); }
+    static void operator delete(void* frame) noexcept { FreeRoutineFrame(frame); }
 
     Routine get_return_object() {
       return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

@@ -1,6 +1,8 @@
 #include "engine/routines/RoutineScheduler.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <new>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Operations.h"
@@ -9,9 +11,67 @@
 
 namespace engine {
 
+namespace {
+
+// In front of every routine frame: where it goes back to when freed.
+struct alignas(std::max_align_t) FrameHeader {
+  RoutineScheduler* pool;
+  std::size_t sizeClass;
+};
+constexpr std::size_t kFrameGranule = 64;
+
+}  // namespace
+
+void* AllocateRoutineFrame(RoutineScheduler* pool, std::size_t size) {
+  const std::size_t sizeClass = (size + sizeof(FrameHeader) + kFrameGranule - 1) / kFrameGranule;
+  void* block = pool ? pool->AllocateFrame(sizeClass) : ::operator new(sizeClass* kFrameGranule);
+  auto* header = new (block) FrameHeader{pool, sizeClass};
+  return header + 1;
+}
+
+void FreeRoutineFrame(void* frame) noexcept {
+  FrameHeader* header = static_cast<FrameHeader*>(frame) - 1;
+  RoutineScheduler* pool = header->pool;
+  const std::size_t sizeClass = header->sizeClass;
+  header->~FrameHeader();
+  if (pool)
+    pool->KeepFrame(header, sizeClass);
+  else
+    ::operator delete(header);
+}
+
+void* RoutineScheduler::AllocateFrame(std::size_t sizeClass) {
+  if (sizeClass < spareFrames_.size() && !spareFrames_[sizeClass].empty()) {
+    void* block = spareFrames_[sizeClass].back();
+    spareFrames_[sizeClass].pop_back();
+    return block;
+  }
+  return ::operator new(sizeClass* kFrameGranule);
+}
+
+void RoutineScheduler::KeepFrame(void* block, std::size_t sizeClass) {
+  if (sizeClass >= spareFrames_.size()) spareFrames_.resize(sizeClass + 1);
+  std::vector<void*>& spares = spareFrames_[sizeClass];
+  if (spares.capacity() == 0) spares.reserve(64);
+  spares.push_back(block);
+}
+
 RoutineScheduler::~RoutineScheduler() {
   for (auto& running : running_) Destroy(*running);
   for (auto& running : startedDuringTick_) Destroy(*running);
+  for (auto& frames : spareFrames_)
+    for (void* block : frames) ::operator delete(block);
+}
+
+void RoutineScheduler::DropFinished(std::vector<std::unique_ptr<Running>>& list) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i]->finished)
+      spareRunning_.push_back(std::move(list[i]));
+    else if (kept++ != i)
+      list[kept - 1] = std::move(list[i]);
+  }
+  list.resize(kept);
 }
 
 void RoutineScheduler::Destroy(Running& running) {
@@ -30,7 +90,17 @@ bool RoutineScheduler::OwnerAlive(const Behaviour* owner, ObjectId id) const {
 
 RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
   if (!routine.valid()) return {};
-  auto running = std::make_unique<Running>();
+  std::unique_ptr<Running> running;
+  if (spareRunning_.empty()) {
+    running = std::make_unique<Running>();
+  } else {
+    running = std::move(spareRunning_.back());
+    spareRunning_.pop_back();
+    auto stack = std::move(running->stack);  // keeps its storage
+    stack.clear();
+    *running = Running{};
+    running->stack = std::move(stack);
+  }
   running->id = nextId_++;
   running->owner = &owner;
   running->ownerId = owner.id();
@@ -107,10 +177,7 @@ void RoutineScheduler::StopAllOf(const Behaviour& owner) {
   for (auto* list : {&running_, &startedDuringTick_})
     for (auto& running : *list)
       if (running->owner == &owner && !running->finished) Destroy(*running);
-  if (!ticking_) {
-    running_.erase(std::remove_if(running_.begin(), running_.end(), [](const auto& r) { return r->finished; }),
-                   running_.end());
-  }
+  if (!ticking_) DropFinished(running_);
 }
 
 void RoutineScheduler::Invoke(Behaviour& owner, std::string_view operation, float delay, float interval) {
@@ -143,10 +210,9 @@ void RoutineScheduler::Tick() {
     if (Ready(running)) Advance(running);
   }
   ticking_ = false;
-  running_.erase(std::remove_if(running_.begin(), running_.end(), [](const auto& r) { return r->finished; }),
-                 running_.end());
-  for (auto& started : startedDuringTick_)
-    if (!started->finished) running_.push_back(std::move(started));
+  DropFinished(running_);
+  DropFinished(startedDuringTick_);
+  for (auto& started : startedDuringTick_) running_.push_back(std::move(started));
   startedDuringTick_.clear();
 
   // Delayed calls: a call may add or cancel others, so walk by index over the ones present now.
@@ -159,12 +225,14 @@ void RoutineScheduler::Tick() {
     }
     if (time_.timeAsDouble() + 1e-9 < invocations_[i].due) continue;
     Behaviour* owner = invocations_[i].owner;
-    const std::string operation = invocations_[i].operation;
+    // A copy: the call may add invocations and move the list (kept storage, no allocation).
+    callOperation_.assign(invocations_[i].operation);
+    callLabel_.assign("a delayed call of ").append(callOperation_);
     if (invocations_[i].interval >= 0)
       invocations_[i].due += std::max(invocations_[i].interval, 1e-4f);
     else
       invocations_[i].cancelled = true;
-    owner->world().Guard(owner, "a delayed call of " + operation, [&] { CallOperation(*owner, operation); });
+    owner->world().Guard(owner, callLabel_, [&] { CallOperation(*owner, callOperation_); });
   }
   invocations_.erase(std::remove_if(invocations_.begin(), invocations_.end(), [](const auto& i) { return i.cancelled; }),
                      invocations_.end());

@@ -35,6 +35,10 @@ class RoutineScheduler {
 
   std::size_t runningCount() const { return running_.size(); }
 
+  // Frames for routines (AllocateRoutineFrame): freed frames wait here for the next of their size.
+  void* AllocateFrame(std::size_t sizeClass);
+  void KeepFrame(void* block, std::size_t sizeClass);
+
  private:
   struct Running {
     std::uint64_t id;
@@ -63,7 +67,13 @@ class RoutineScheduler {
   bool OwnerAlive(const Behaviour* owner, ObjectId id) const;
   void Destroy(Running& running);
 
+  // Moves the finished routines of `list` to the spares, keeping the order of the others.
+  void DropFinished(std::vector<std::unique_ptr<Running>>& list);
+
   const Time& time_;
+  std::vector<std::vector<void*>> spareFrames_;         // by size class
+  std::vector<std::unique_ptr<Running>> spareRunning_;  // finished, for the next Start
+  std::string callOperation_, callLabel_;               // the delayed call being made
   std::vector<std::unique_ptr<Running>> running_;
   std::vector<std::unique_ptr<Running>> startedDuringTick_;
   std::vector<Invocation> invocations_;

@@ -191,7 +191,9 @@ void GlBackend::BeginFrame(int width, int height, const QualitySettings& quality
     meshes_.Sweep();
     textures_.Sweep();
   }
-  const float scale = std::clamp(quality.renderScale, 0.25f, 2.0f);
+  const float wanted = softwareRasteriser_ && quality.softwareRenderScale > 0.0f ? quality.softwareRenderScale
+                                                                                 : quality.renderScale;
+  const float scale = std::clamp(wanted, 0.25f, 2.0f);
   const int w = std::max(1, static_cast<int>(std::lround(screenWidth_ * scale)));
   const int h = std::max(1, static_cast<int>(std::lround(screenHeight_ * scale)));
   // A software rasteriser shades every sample of a multisampled target, which made the frame four

@@ -136,6 +136,34 @@ TEST_F(ObjectLifetimeTest, LookupsByTypeTagAndName) {
   EXPECT_THAT(world.FindObjectsOfType<Counter>(), ElementsAre(&cb));
 }
 
+// GetComponent remembers its answers; adding and removing components, even more kinds than it
+// remembers at once, never leaves it answering with a component that is gone or missing a new one.
+TEST_F(ObjectLifetimeTest, GetComponentFollowsComponentsComingAndGoing) {
+  SceneObject& o = world.CreateObject("O");
+  EXPECT_EQ(o.GetComponent<Counter>(), nullptr);
+  Counter& first = o.AddComponent<Counter>();
+  EXPECT_EQ(o.GetComponent<Counter>(), &first);
+  EXPECT_EQ(o.GetComponent<Behaviour>(), &first);  // a base type finds the derived component
+  EXPECT_EQ(o.GetComponent<Thrower>(), nullptr);
+  Thrower& thrower = o.AddComponent<Thrower>();
+  EXPECT_EQ(o.GetComponent<Thrower>(), &thrower);
+  // More kinds asked for than are remembered: the oldest answers make room, none goes wrong.
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_EQ(o.GetComponent<Counter>(), &first);
+    EXPECT_EQ(o.GetComponent<Thrower>(), &thrower);
+    EXPECT_EQ(o.GetComponent<NullUser>(), nullptr);
+    EXPECT_NE(o.GetComponent<Transform>(), nullptr);
+    EXPECT_EQ(o.GetComponent<Behaviour>(), &first);
+    EXPECT_NE(o.GetComponent<Component>(), nullptr);
+    EXPECT_NE(o.GetComponent<Object>(), nullptr);
+  }
+  world.DestroyImmediate(first);
+  EXPECT_EQ(o.GetComponent<Counter>(), nullptr);
+  EXPECT_EQ(o.GetComponent<Behaviour>(), &thrower);
+  Counter& second = o.AddComponent<Counter>();
+  EXPECT_EQ(o.GetComponent<Counter>(), &second);
+}
+
 TEST_F(ObjectLifetimeTest, SurviveLoadsSetKeepsRootsInThePersistentScene) {
   SceneObject& keeper = world.CreateObject("Keeper");
   world.CreateObject("Child", &keeper.transform());

@@ -106,6 +106,23 @@ TEST_F(RoutineTest, AwaitingARoutineRunsItToItsEnd) {
   EXPECT_THAT(timeline.events, ::testing::ElementsAre("outer begins", "inner begins", "inner ends", "outer ends"));
 }
 
+// Frames of finished routines are kept for the next ones: routines started over and over, nested
+// and stopped midway, still run exactly as they would on fresh frames.
+TEST_F(RoutineTest, RoutinesStartedAgainAndAgainRunOnReusedFrames) {
+  for (int round = 0; round < 50; ++round) {
+    timeline.events.clear();
+    timeline.StartRoutine(timeline.Outer());
+    const RoutineHandle forever = timeline.StartRoutine(timeline.Forever());
+    Frames(2);
+    EXPECT_THAT(timeline.events,
+                ::testing::ElementsAre("outer begins", "inner begins", "inner ends", "outer ends"));
+    world.routines().Stop(forever);
+    Frames(1);
+    EXPECT_EQ(world.routines().runningCount(), 0u);
+  }
+  EXPECT_EQ(timeline.ticks, 50 * 3);
+}
+
 TEST_F(RoutineTest, RoutineByOperationName) {
   timeline.StartRoutine("WaitScaled");
   Run(1.05f);

@@ -127,3 +127,57 @@ TEST_F(PhysicsTest, RaysMeetALargeTiltedSlabExactlyAnywhere) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// A body of two boxes on child objects (a bus shell and its roof box): rays meet the nearer box,
+// name its collider and give the exact distance, from either side and after the body turned.
+TEST_F(PhysicsTest, RaysMeetTheRightBoxOfABodyMadeOfBoxes) {
+  SceneObject& body = world.CreateObject("Bus");
+  body.transform().set_position({10, 0, 0});
+  body.AddComponent<RigidBody>().set_isKinematic(true);
+  SceneObject& shell = world.CreateObject("Shell", &body.transform());
+  shell.AddComponent<BoxCollider>().set_size({2, 2, 10});
+  SceneObject& roof = world.CreateObject("Roof", &body.transform());
+  roof.transform().set_localPosition({0, 2, 0});
+  roof.AddComponent<BoxCollider>().set_size({1, 1, 1});
+
+  struct Case {
+    Vector3 origin, direction;
+    const char* collider;
+    float distance;
+  };
+  for (const Case& c :
+       {Case{{0, 0, 0}, {1, 0, 0}, "Shell", 9.0f}, Case{{0, 2, 0}, {1, 0, 0}, "Roof", 9.5f},
+        Case{{20, 0, 3}, {-1, 0, 0}, "Shell", 9.0f}, Case{{10, 10, 0}, {0, -1, 0}, "Roof", 7.5f}}) {
+    auto hit = Physics::Raycast(world, c.origin, c.direction, 50.0f);
+    ASSERT_TRUE(hit.has_value()) << c.collider;
+    EXPECT_EQ(hit->collider->gameObject().name(), c.collider);
+    EXPECT_EQ(hit->rigidbody, body.GetComponent<RigidBody>());
+    EXPECT_NEAR(hit->distance, c.distance, 1e-3f) << c.collider;
+  }
+  EXPECT_FALSE(Physics::Raycast(world, {0, 4, 0}, {1, 0, 0}, 50.0f).has_value());  // over the roof
+  // Turned a quarter about y, the 10 m shell lies along the ray: its end is 5 m from the origin.
+  body.transform().set_rotation(Quaternion::Euler(0, 90, 0));
+  auto hit = Physics::Raycast(world, {0, 0, 0}, {1, 0, 0}, 50.0f);
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_NEAR(hit->distance, 5.0f, 1e-3f);
+  EXPECT_NEAR(hit->normal.x, -1.0f, 1e-4f);
+}
+
+// Moving an object without colliders moves the colliders below it: queries still see that.
+TEST_F(PhysicsTest, QueriesSeeCollidersMovedWithTheirParent) {
+  SceneObject& holder = world.CreateObject("Holder");
+  SceneObject& box = world.CreateObject("Box", &holder.transform());
+  box.AddComponent<BoxCollider>();
+  ASSERT_TRUE(Physics::Raycast(world, {0, 0, -5}, {0, 0, 1}, 10.0f).has_value());
+  holder.transform().set_position({0, 3, 0});
+  EXPECT_FALSE(Physics::Raycast(world, {0, 0, -5}, {0, 0, 1}, 10.0f).has_value());
+  auto hit = Physics::Raycast(world, {0, 3, -5}, {0, 0, 1}, 10.0f);
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_NEAR(hit->distance, 4.5f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace physics_test
