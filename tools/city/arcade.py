@@ -87,7 +87,9 @@ def build_scene(city):
     objects.append(sc.brakezones(city, [(x * mc.SCALE, z * mc.SCALE, r) for x, z, r in mc.CORNERS], mc.TIGHT,
                                  corner_speed))
     objects.append(sc.nitro_triggers(city))
-    objects.append({"template": "templates/hud/RaceHUD", "name": "HUD"})
+    # The race's Exit leads back to the arcade's own menu.
+    objects.append({"template": "templates/hud/RaceHUD", "name": "HUD",
+                    "overrides": {"Kestrel::RaceUI": {"menuScene": "ArcadeMenu"}}})
     objects.append({"template": "templates/hud/RaceAudio", "name": "RaceAudio"})
     objects.append(obj("InputManager", [{"type": "Kestrel::InputManager"}]))
     objects.append(mc.camera_rig(city, CHASE))
