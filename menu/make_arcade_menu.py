@@ -85,8 +85,8 @@ def arcade_menu():
               swatch_row("Rim", cars.RIM_COLORS, "OnRimBtnClick", 220, "RIMS"))
     assert rim_swatches == cars.RIM_COLORS
     texts = [
-        fe.text("ColorText", "", 26, r((1, 0), pos=(-160, 400), size=(300, 40)), bold=False, colour=fe.MUTED),
-        fe.text("RimText", "", 26, r((1, 0), pos=(-160, 290), size=(300, 40)), bold=False, colour=fe.MUTED),
+        fe.text("ColorText", "", 26, r((1, 0), pos=(-310, 400), size=(300, 40)), bold=False, colour=fe.MUTED),
+        fe.text("RimText", "", 26, r((1, 0), pos=(-110, 220), size=(180, 40)), bold=False, colour=fe.MUTED),
         fe.text("Price", "", 34, r((1, 0), pos=(-560, 120), size=(560, 60))),
         fe.text("Message", "", 32, r((0.5, 0), pos=(0, 40), size=(1400, 60)), colour=fe.ACCENT),
     ]
@@ -134,7 +134,7 @@ def arcade_menu():
             {"name": "Vehicles", "children": [display_vehicle(i, v[0]) for i, v in enumerate(VEHICLES)]},
         ]},
         # The car sits right of the chooser panel: the camera looks a little to its left.
-        fe.camera("MenuCamera", (-4.2, 4.2, -13.5), (14, 0, 0), "Skybox", 40),
+        fe.camera("MenuCamera", (-2.6, 2.5, -8.5), (10, 0, 0), "Skybox", 40),
         fe.canvas("ArcadeCanvas", [panel]),
     ]
     fe.write_scene("ArcadeMenu", objects, "The race kit's arcade menu: track, vehicle, race, paint, rims, race.")

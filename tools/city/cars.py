@@ -224,7 +224,7 @@ def write_all(root):
 
 MATERIALS = {
     "kitcar_body": {"shader": "Standard", "mainTexture": "textures/kitcar_body"},
-    "kitcar_gt_body": {"shader": "Standard", "mainTexture": "textures/ai_car3_body"},
+    "kitcar_gt_body": {"shader": "Standard", "color": [1, 1, 1, 1]},  # plain, so each paint shows true
     "kitcar_rim": {"shader": "Standard", "color": RIM_COLORS[0]},
     "kitcargt_rim": {"shader": "Standard", "color": RIM_COLORS[0]},
     "ai_car1_body": {"shader": "Standard", "mainTexture": "textures/ai_car1_body"},

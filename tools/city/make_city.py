@@ -223,6 +223,27 @@ def build_scene(city):
     return {"objects": objects}
 
 
+def checkpoint_gates(city, count, kind="TimeCheckpoint", phase=0.5, name="Checkpoint", time_to_add=10.0):
+    """`count` gates of one kind evenly round the lap, the first at `phase` of a gap from the line."""
+    checkpoints = []
+    total = city.route.length
+    for k in range(count):
+        s = total * (k + phase) / count
+        pos, yaw, slope = city.frame(s, 0, 2.0)
+        # A light gate over the road marks it: two posts on the pavements and a banner.
+        span = ROAD_WIDTH / 2 + 1.5
+        gate = [piece("cylinder", (side * span, 0.6, 0), (0.25, 5.2, 0.25), 0, solid=False) for side in (-1, 1)]
+        gate.append(piece("box", (0, 2.9, 0), (2 * span + 0.4, 0.7, 0.12), 1, solid=False))
+        gate.append(piece("box", (0, 2.9, 0), (2 * span - 2.0, 0.25, 0.14), 2, solid=False))
+        checkpoints.append(obj("%s%d" % (name, k + 1),
+                               [{"type": "Kestrel::Checkpoint", "checkpointType": kind, "timeToAdd": time_to_add},
+                                box_collider((ROAD_WIDTH + 2, 5, 2), trigger=True)],
+                               position=pos, rotation=(0, yaw, 0), children=[
+                                   obj("Marker", [scenery(gate, ["materials/metal_dark", "materials/banner_yellow",
+                                                                 "materials/white_paint"], collide=False)])]))
+    return checkpoints
+
+
 def race_objects(city):
     # The racers register the route nodes in hierarchy order with their look-ahead point, which
     # starts 20 m past the start of the route. The grid lies just past the finish line (the
@@ -246,22 +267,7 @@ def race_objects(city):
         pos, yaw, slope = city.frame(s, side, 0.25)
         slots.append(obj("Slot%d" % (k + 1), position=pos, rotation=(city.pitch(slope), yaw, 0)))
     spawn = obj("Spawnpoints", [{"type": "Kestrel::SpawnpointContainer"}], children=slots)
-    checkpoints = []
-    total = city.route.length
-    for k in range(CHECKPOINTS):
-        s = total * (k + 0.5) / CHECKPOINTS
-        pos, yaw, slope = city.frame(s, 0, 2.0)
-        # A light gate over the road marks it: two posts on the pavements and a banner.
-        span = ROAD_WIDTH / 2 + 1.5
-        gate = [piece("cylinder", (side * span, 0.6, 0), (0.25, 5.2, 0.25), 0, solid=False) for side in (-1, 1)]
-        gate.append(piece("box", (0, 2.9, 0), (2 * span + 0.4, 0.7, 0.12), 1, solid=False))
-        gate.append(piece("box", (0, 2.9, 0), (2 * span - 2.0, 0.25, 0.14), 2, solid=False))
-        checkpoints.append(obj("Checkpoint%d" % (k + 1),
-                               [{"type": "Kestrel::Checkpoint", "checkpointType": "TimeCheckpoint", "timeToAdd": 10.0},
-                                box_collider((ROAD_WIDTH + 2, 5, 2), trigger=True)],
-                               position=pos, rotation=(0, yaw, 0), children=[
-                                   obj("Marker", [scenery(gate, ["materials/metal_dark", "materials/banner_yellow",
-                                                                 "materials/white_paint"], collide=False)])]))
+    checkpoints = checkpoint_gates(city, CHECKPOINTS)
     cps = obj("Checkpoints", [{"type": "Kestrel::CheckpointContainer"}], children=checkpoints)
     start_pos, start_yaw, _ = city.frame(-30.0, -3.3, 0.25)
     tt = obj("TimeTrialStart", position=start_pos, rotation=(0, start_yaw, 0))
