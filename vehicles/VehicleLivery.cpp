@@ -30,10 +30,14 @@ void VehicleLivery::ApplyStored(const engine::PrefStore& store) {
 }
 
 void VehicleLivery::Apply(int bodyColor, int rim) {
-  if (bodyMaterial && bodyColor >= 1 && bodyColor <= static_cast<int>(bodyColors.size()))
+  if (bodyMaterial && bodyColor >= 1 && bodyColor <= static_cast<int>(bodyColors.size())) {
     bodyMaterial->color = bodyColors[static_cast<std::size_t>(bodyColor - 1)];
-  if (rimMaterial && rim >= 1 && rim <= static_cast<int>(rimColors.size()))
+    appliedColor = bodyColor;
+  }
+  if (rimMaterial && rim >= 1 && rim <= static_cast<int>(rimColors.size())) {
     rimMaterial->color = rimColors[static_cast<std::size_t>(rim - 1)];
+    appliedRim = rim;
+  }
 }
 
 }  // namespace Kestrel
@@ -45,5 +49,7 @@ BUSGAME_REFLECT(Kestrel::VehicleLivery) {
       .Field("bodyMaterial", &VehicleLivery::bodyMaterial)
       .Field("rimMaterial", &VehicleLivery::rimMaterial)
       .Field("bodyColors", &VehicleLivery::bodyColors)
-      .Field("rimColors", &VehicleLivery::rimColors);
+      .Field("rimColors", &VehicleLivery::rimColors)
+      .Field("appliedColor", &VehicleLivery::appliedColor)
+      .Field("appliedRim", &VehicleLivery::appliedRim);
 }

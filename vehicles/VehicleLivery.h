@@ -23,6 +23,9 @@ class VehicleLivery : public engine::Behaviour {
   std::shared_ptr<engine::Material> rimMaterial;
   std::vector<engine::Color> bodyColors;  // colour k is element k-1; 1 is the default
   std::vector<engine::Color> rimColors;
+  // Read-outs for tests and tools: the choices last applied (0 before any).
+  int appliedColor = 0;
+  int appliedRim = 0;
 
   void OnStart() override;
   // Tints the materials with the stored choice (1 when none is stored or it is out of range).
