@@ -134,7 +134,7 @@ def arcade_menu():
             {"name": "Vehicles", "children": [display_vehicle(i, v[0]) for i, v in enumerate(VEHICLES)]},
         ]},
         # The car sits right of the chooser panel: the camera looks a little to its left.
-        fe.camera("MenuCamera", (-2.6, 2.5, -8.5), (10, 0, 0), "Skybox", 40),
+        fe.camera("MenuCamera", (-3.3, 3.4, -11.0), (13, 0, 0), "Skybox", 40),
         fe.canvas("ArcadeCanvas", [panel]),
     ]
     fe.write_scene("ArcadeMenu", objects, "The race kit's arcade menu: track, vehicle, race, paint, rims, race.")
