@@ -69,6 +69,12 @@ engine::PrefStore& ArcadeMenu::Store() {
 }
 
 void ArcadeMenu::OnStart() {
+  Prepare();
+}
+
+void ArcadeMenu::Prepare() {
+  if (prepared_) return;
+  prepared_ = true;
   PlayerData::LoadCurrency(Store());
   BuildVehicleList();
   RestoreChoices();
@@ -158,37 +164,44 @@ void ArcadeMenu::Say(const std::string& message) {
 }
 
 void ArcadeMenu::OnTrackBtnClick(int step) {
+  Prepare();
   track_ = Wrap(track_, step, static_cast<int>(tracks.size()));
   Refresh();
 }
 
 void ArcadeMenu::OnVehicleBtnClick(int step) {
+  Prepare();
   vehicle_ = Wrap(vehicle_, step, static_cast<int>(available_.size()));
   Say("");
   Refresh();
 }
 
 void ArcadeMenu::OnRaceTypeBtnClick(int step) {
+  Prepare();
   raceType_ = Wrap(raceType_, step, static_cast<int>(RaceTypes().size()));
   Refresh();
 }
 
 void ArcadeMenu::OnLapsBtnClick(int step) {
+  Prepare();
   laps_ = Wrap(laps_ - 1, step, maxLaps) + 1;
   Refresh();
 }
 
 void ArcadeMenu::OnOpponentsBtnClick(int step) {
+  Prepare();
   opponents_ = Wrap(opponents_, step, maxOpponents + 1);
   Refresh();
 }
 
 void ArcadeMenu::OnDifficultyBtnClick(int step) {
+  Prepare();
   difficulty_ = Wrap(difficulty_, step, static_cast<int>(Difficulties().size()));
   Refresh();
 }
 
 void ArcadeMenu::OnColorBtnClick(int color) {
+  Prepare();
   const ArcadeVehicle* selected = SelectedVehicle();
   VehicleLivery* livery = selected ? selected->livery.get() : nullptr;
   if (!livery || color < 1 || color > static_cast<int>(livery->bodyColors.size())) return;
@@ -197,6 +210,7 @@ void ArcadeMenu::OnColorBtnClick(int color) {
 }
 
 void ArcadeMenu::OnRimBtnClick(int rim) {
+  Prepare();
   const ArcadeVehicle* selected = SelectedVehicle();
   VehicleLivery* livery = selected ? selected->livery.get() : nullptr;
   if (!livery || rim < 1 || rim > static_cast<int>(livery->rimColors.size())) return;
@@ -216,6 +230,7 @@ void ArcadeMenu::OnRimBtnClick(int rim) {
 }
 
 void ArcadeMenu::OnBuyBtnClick() {
+  Prepare();
   const ArcadeVehicle* selected = SelectedVehicle();
   if (!selected || Owns(*selected)) return;
   if (PlayerData::currency < selected->price) {
@@ -230,6 +245,7 @@ void ArcadeMenu::OnBuyBtnClick() {
 }
 
 void ArcadeMenu::OnRaceBtnClick() {
+  Prepare();
   const ArcadeVehicle* selected = SelectedVehicle();
   if (!selected || tracks.empty()) return;
   if (!Owns(*selected)) {
@@ -255,6 +271,7 @@ void ArcadeMenu::OnBackBtnClick() {
 }
 
 void ArcadeMenu::OnResetBtnClick() {
+  Prepare();
   std::vector<std::string> names;
   for (const ArcadeVehicle& v : vehicles)
     if (!v.fromGame) names.push_back(v.vehicleName);

@@ -94,11 +94,14 @@ class ArcadeMenu : public engine::Behaviour {
 
  private:
   engine::PrefStore& Store();
+  // The lists and stored choices, built once: at the first frame, or at a click that comes first.
+  void Prepare();
   void BuildVehicleList();
   void RestoreChoices();
   void Refresh();
   void Say(const std::string& message);
 
+  bool prepared_ = false;
   std::vector<std::size_t> available_;  // indices into vehicles the player may pick
   int track_ = 0;
   int vehicle_ = 0;
