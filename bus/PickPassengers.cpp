@@ -4,10 +4,12 @@
 
 #include "bus/BusPrefs.h"
 #include "bus/BusStation.h"
+#include "bus/GameManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/math/TextFormat.h"
 #include "engine/physics/Collider.h"
+#include "engine/reflect/FindByType.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/Text.h"
 #include "frontend/LevelStatics.h"
@@ -76,7 +78,10 @@ void PickPassengers::FinishLine() {
   engine::World& w = world();
   // A bus that has already decided its level (or failed it on time) is not paid again when it
   // comes round once more under AI control.
-  const bool decides = !levelDecided_ && !LevelStatics::Of(w).isLevelFailed && progress &&
+  // Only a bus level pays and unlocks: a bus raced in the kit's arcade carries this counter too,
+  // and the level statics still hold the last bus level played.
+  const bool inBusLevel = engine::FindActive<GameManager>(w) != nullptr;
+  const bool decides = inBusLevel && !levelDecided_ && !LevelStatics::Of(w).isLevelFailed && progress &&
                        progress->raceCompletion > 0.0f && gameObject().CompareTag("Player");
   int paid = -1;  // the cash this crossing pays, once the level is decided
   if (decides) {

@@ -11,6 +11,7 @@
 #include "frontend/LevelsData.h"
 #include "frontend/LevelsManager.h"
 #include "frontend/MainMenuManager.h"
+#include "frontend/OwnedBuses.h"
 #include "frontend/PlayerPrefsManager.h"
 #include "frontend/SoundManager.h"
 #include "frontend/StoreManager.h"
@@ -28,7 +29,7 @@ void RegisterFrontend() {
   engine::RegisterPlatform();
   engine::RegisterUi();
   engine::RegisterTypes<PlayerPrefsManager, SoundManager, MainMenuManager, LevelsData, LevelsManager, Bus,
-                        StoreManager>();
+                        StoreManager, OwnedBuses>();
   RegisterLevelStatics();
   RegisterStoreStatics();
 }

@@ -201,6 +201,13 @@ void MainMenuManager::OnPlayBtnClick() {
   StartRoutine(LoadScene("Store"));
 }
 
+// The race kit's own front end, the arcade.
+void MainMenuManager::OnArcadeBtnClick() {
+  FrontEnd::Click(world());
+  ShowHidePanel("Loading");
+  StartRoutine(LoadScene("ArcadeMenu"));
+}
+
 void MainMenuManager::OnSettingsBtnClick() {
   FrontEnd::Click(world());
   ShowHidePanel("Settings");
@@ -278,6 +285,7 @@ BUSGAME_REFLECT(MainMenuManager) {
       .Property("selectedQuality", &MainMenuManager::selectedQuality)
       .Operation("OnBackBtnClick", &MainMenuManager::OnBackBtnClick)
       .Operation("OnPlayBtnClick", &MainMenuManager::OnPlayBtnClick)
+      .Operation("OnArcadeBtnClick", &MainMenuManager::OnArcadeBtnClick)
       .Operation("OnSettingsBtnClick", &MainMenuManager::OnSettingsBtnClick)
       .Operation("OnQuitBtnClick", &MainMenuManager::OnQuitBtnClick)
       .Operation("OnExternalLinkBtnClick", &MainMenuManager::OnExternalLinkBtnClick)

@@ -53,6 +53,7 @@ class MainMenuManager : public engine::Behaviour {
 
   void OnBackBtnClick();
   void OnPlayBtnClick();
+  void OnArcadeBtnClick();
   void OnSettingsBtnClick();
   void OnQuitBtnClick();
   void OnExternalLinkBtnClick(const std::string& url);

@@ -228,6 +228,18 @@ def camera(name="MainCamera", position=(0, 0, 0), rotation=(0, 0, 0), clear="Sol
                             "clearFlags": clear, "backgroundColor": [0.06, 0.1, 0.2, 1]}]}
 
 
+def showroom_light():
+    """The sky and sun of a turntable scene."""
+    return [
+        {"name": "Environment", "components": [{"type": "RenderSettings", "environment": {
+            "skyZenith": [0.2, 0.38, 0.75, 1], "skyHorizon": [0.75, 0.85, 0.97, 1], "ambientSky": [0.5, 0.56, 0.66, 1],
+            "ambientGround": [0.38, 0.35, 0.3, 1], "ambientIntensity": 1.0, "fog": False, "sunDisc": False}}]},
+        {"name": "Sun", "transform": {"rotation": [48, -35, 0]},
+         "components": [{"type": "Light", "lightType": "Directional", "color": [1, 0.95, 0.86, 1], "intensity": 1.2,
+                         "shadows": "Soft", "shadowStrength": 0.5}]},
+    ]
+
+
 def write_scene(name, objects, comment):
     path = os.path.join(ROOT, "scenes", name + ".scene.json")
     with open(path, "w") as f:
@@ -290,10 +302,11 @@ def main_menu():
                                 "OnChangeQualityBtnClick", m, -120, "GRAPHICS")
     settings_rows.append(button("DoneButton", "DONE", rect((0.5, 0), pos=(0, 90), size=(300, 96)),
                                 [binding(m, "OnBackBtnClick", component="MainMenuManager")], spr="ui_button_accent", size=42))
-    menu_buttons = [("PlayButton", "PLAY", "OnPlayBtnClick", None, "ui_button_accent", 60, 0),
-                    ("SettingsButton", "SETTINGS", "OnSettingsBtnClick", None, "ui_button_dark", 42, -150),
-                    ("LinkButton", "MORE GAMES", "OnExternalLinkBtnClick", "https://example.org/more-games", "ui_button_dark", 42, -270),
-                    ("QuitButton", "EXIT", "OnQuitBtnClick", None, "ui_button_dark", 42, -390)]
+    menu_buttons = [("PlayButton", "PLAY", "OnPlayBtnClick", None, "ui_button_accent", 60, 40),
+                    ("ArcadeButton", "ARCADE", "OnArcadeBtnClick", None, "ui_button_dark", 42, -100),
+                    ("SettingsButton", "SETTINGS", "OnSettingsBtnClick", None, "ui_button_dark", 42, -210),
+                    ("LinkButton", "MORE GAMES", "OnExternalLinkBtnClick", "https://example.org/more-games", "ui_button_dark", 42, -320),
+                    ("QuitButton", "EXIT", "OnQuitBtnClick", None, "ui_button_dark", 42, -430)]
     menu_children = [
         text("Title", "CITY BUS RUSH", 150, rect((0.5, 1), pos=(0, -200), size=(1700, 200))),
         text("Subtitle", "pick up everyone  -  beat the clock  -  finish first", 40,
@@ -462,12 +475,7 @@ def store():
                          "swatchColors": swatch_colours[i + 1]}
                         for i, (t, price, top, acc, han, brk, _) in enumerate(BUSES)],
             "cameraObj": {"ref": "/Turntable/CameraRig"}, "cameraSpeed": 10.0}]},
-        {"name": "Environment", "components": [{"type": "RenderSettings", "environment": {
-            "skyZenith": [0.2, 0.38, 0.75, 1], "skyHorizon": [0.75, 0.85, 0.97, 1], "ambientSky": [0.5, 0.56, 0.66, 1],
-            "ambientGround": [0.38, 0.35, 0.3, 1], "ambientIntensity": 1.0, "fog": False, "sunDisc": False}}]},
-        {"name": "Sun", "transform": {"rotation": [48, -35, 0]},
-         "components": [{"type": "Light", "lightType": "Directional", "color": [1, 0.95, 0.86, 1], "intensity": 1.2,
-                         "shadows": "Soft", "shadowStrength": 0.5}]},
+        *showroom_light(),
         {"name": "Turntable", "children": [
             {"name": "Floor", "transform": {"position": [0, -0.05, 0], "scale": [16, 0.1, 16]},
              "components": [{"type": "MeshFilter", "mesh": {"asset": "primitive:cylinder"}},

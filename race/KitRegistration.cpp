@@ -43,7 +43,9 @@
 #include "vehicles/Skidmark.h"
 #include "vehicles/SurfaceManager.h"
 #include "vehicles/UIButton.h"
+#include "vehicles/VehicleLivery.h"
 #include "vehicles/Wheels.h"
+#include "menu/ArcadeMenu.h"
 
 namespace Kestrel {
 
@@ -68,7 +70,10 @@ void RegisterKit() {
                         OpponentControl::AiState, OpponentControl, UIButton::ButtonAction, UIButton,
                         MobileControlManager, Car_Controller::Propulsion, Car_Controller::SpeedUnit,
                         Car_Controller, SurfaceManager::SurfaceType, SurfaceManager::TerrainSurface,
-                        SurfaceManager::PhysicMaterialSurface, SurfaceManager, Skidmark, Wheels>();
+                        SurfaceManager::PhysicMaterialSurface, SurfaceManager, Skidmark, Wheels,
+                        VehicleLivery>();
+  // menu/
+  engine::RegisterTypes<ArcadeTrack, ArcadeVehicle, ArcadeMenu>();
   // hud/
   engine::RegisterTypes<RacerInfoUI, RacingUI, DriftingUI, VehicleUI, DriftResults, Rewards, RaceUI,
                         RacerName::DisplayMode, RacerName, RacerPointer, WaypointArrow, MinimapFollowTarget,

@@ -1,17 +1,20 @@
 #include "race/PlayerData.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 
 namespace Kestrel {
 
-namespace {
-constexpr const char* kCurrencyKey = "Currency";
-}
-
 int PlayerData::currency = 0;
 
-void PlayerData::ClearData(engine::PrefStore& store) {
-  store.DeleteAll();
+void PlayerData::ClearData(engine::PrefStore& store, const std::vector<std::string>& unlockNames) {
+  const std::string prefix = kKitKeyPrefix;
+  for (const std::string& key : store.Keys()) {
+    const bool kit = key == kCurrencyKey || key.rfind(prefix, 0) == 0 ||
+                     std::find(unlockNames.begin(), unlockNames.end(), key) != unlockNames.end();
+    if (kit) store.DeleteKey(key);
+  }
   currency = startingCurrency;
   SaveCurrency(store);
   engine::Log::Info("Player data has been reset.");
@@ -34,7 +37,9 @@ void PlayerData::DeductCurrency(engine::PrefStore& store, int amount) {
 
 void PlayerData::LoadCurrency(engine::PrefStore& store) {
   if (!store.HasKey(kCurrencyKey)) {
-    ClearData(store);
+    currency = startingCurrency;
+    SaveCurrency(store);
+    engine::Log::Info("Currency set to the starting amount: {}", startingCurrency);
     return;
   }
   currency = store.GetInt(kCurrencyKey);
@@ -42,6 +47,10 @@ void PlayerData::LoadCurrency(engine::PrefStore& store) {
 
 void PlayerData::Unlock(engine::PrefStore& store, const std::string& name) {
   store.SetInt(name, 1);
+}
+
+bool PlayerData::IsUnlocked(const engine::PrefStore& store, const std::string& name) {
+  return store.GetInt(name) == 1;
 }
 
 }  // namespace Kestrel

@@ -24,7 +24,7 @@ std::vector<Block> LibraryBlocks() {
   const std::regex block(R"(^BUSGAME_(REFLECT(?:_RECORD|_ENUM)?)\(([A-Za-z_:]+)\))");
   std::vector<Block> found;
   const std::filesystem::path root(BUSGAME_SOURCE_DIR);
-  for (const char* folder : {"engine", "race", "vehicles", "hud", "replay", "camera", "audio", "bus", "city",
+  for (const char* folder : {"engine", "race", "vehicles", "hud", "replay", "camera", "audio", "menu", "bus", "city",
                              "frontend", "ads", "app"}) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder)) {
       if (entry.path().extension() != ".cpp") continue;

@@ -219,7 +219,11 @@ class PickupTest : public ::testing::Test {
     finish = &line.AddComponent<BoxCollider>();
     finish->set_isTrigger(true);
   }
+  // A bus level: its controller in the scene, with `total` levels paying `cash` each.
   void Levels(int current, int total, int cash) {
+    auto& gm = track.world.CreateObject("GameManager").AddComponent<GameManager>();
+    gm.levels.resize(static_cast<std::size_t>(total));
+    for (auto& row : gm.levels) row.levelRewardCash = cash;
     LevelStatics& s = LevelStatics::Of(track.world);
     s.currentLevel = current;
     s.totalLevels = total;
@@ -281,6 +285,21 @@ TEST_F(PickupTest, WinningUnlocksALockedNextLevelAndPaysOnce) {
   CrossFinish(1, 100.0f);
   EXPECT_EQ(track.prefs().GetInt("CASH"), 1700);
   EXPECT_EQ(track.prefs().GetString("LEVEL_4_UNLOCKED"), "Locked");
+}
+
+// The same bus raced outside a bus level (the kit's arcade), after a bus level was played: the
+// statics still name that level and its cash, but nothing is paid or unlocked.
+TEST_F(PickupTest, OutsideABusLevelTheFinishPaysAndUnlocksNothing) {
+  LevelStatics& s = LevelStatics::Of(track.world);
+  s.currentLevel = 2;
+  s.totalLevels = 5;
+  s.levelCash = 1500;
+  track.prefs().SetString("LEVEL_3_UNLOCKED", "Locked");
+  track.prefs().SetInt("CASH", 5000);
+  CrossFinish(1);
+  EXPECT_TRUE(player->finishedRace);
+  EXPECT_EQ(track.prefs().GetInt("CASH"), 5000);
+  EXPECT_EQ(track.prefs().GetString("LEVEL_3_UNLOCKED"), "Locked");
 }
 
 TEST_F(PickupTest, TheLastLevelStillPaysAndAnUnlockedLevelIsLeftAlone) {

@@ -107,18 +107,44 @@ TEST_F(PlayerDataTest, DeductOnlyFromAPositiveBalanceButAlwaysSaves) {
   EXPECT_EQ(store.GetInt("Currency"), -400);
 }
 
-TEST_F(PlayerDataTest, LoadWithoutTheKeyResetsTheWholeStore) {
-  engine::LogCapture log;
-  store.SetString("CASH_LIKE", "x");
+// The store is the game's too: the first visit to the kit's front end (no "Currency" yet) and the
+// kit's reset must leave the game's cash, ownership and level locks alone.
+TEST_F(PlayerDataTest, AFirstLoadSeedsTheCurrencyAndKeepsTheGamesKeys) {
+  store.SetInt("CASH", 5000);
+  store.SetString("BUS_2_UNLOCKED", "Unlocked");
+  store.SetString("LEVEL_3_UNLOCKED", "Unlocked");
   Kestrel::PlayerData::LoadCurrency(store);
   EXPECT_EQ(Kestrel::PlayerData::currency, 100000);
-  EXPECT_EQ(store.Keys(), (std::vector<std::string>{"Currency"}));
-  EXPECT_TRUE(log.Contains("Player data has been reset."));
+  EXPECT_EQ(store.GetInt("Currency"), 100000);
+  EXPECT_EQ(store.Keys().size(), 4u);
   store.SetInt("Currency", 42);
   Kestrel::PlayerData::LoadCurrency(store);
   EXPECT_EQ(Kestrel::PlayerData::currency, 42);
   Kestrel::PlayerData::Unlock(store, "Coach");
   EXPECT_EQ(store.GetInt("Coach"), 1);
+  EXPECT_TRUE(Kestrel::PlayerData::IsUnlocked(store, "Coach"));
+}
+
+TEST_F(PlayerDataTest, TheResetDeletesOnlyTheKitsOwnKeys) {
+  engine::LogCapture log;
+  store.SetInt("CASH", 5000);
+  store.SetString("BUS_1_UNLOCKED", "Unlocked");
+  store.SetString("LEVEL_3_UNLOCKED", "Unlocked");
+  store.SetString("PlayerVehicle", "Bus2");
+  store.SetInt("Currency", 7);
+  store.SetInt("ArcadeBodyColor_KitCar", 3);
+  store.SetInt("Roadster", 1);
+  store.SetInt("Stranger", 1);
+  Kestrel::PlayerData::ClearData(store, {"Roadster"});
+  EXPECT_TRUE(log.Contains("Player data has been reset."));
+  EXPECT_EQ(store.GetInt("Currency"), 100000);
+  EXPECT_FALSE(store.HasKey("ArcadeBodyColor_KitCar"));
+  EXPECT_FALSE(store.HasKey("Roadster"));
+  EXPECT_EQ(store.GetInt("Stranger"), 1);
+  EXPECT_EQ(store.GetInt("CASH"), 5000);
+  EXPECT_EQ(store.GetString("BUS_1_UNLOCKED"), "Unlocked");
+  EXPECT_EQ(store.GetString("LEVEL_3_UNLOCKED"), "Unlocked");
+  EXPECT_EQ(store.GetString("PlayerVehicle"), "Bus2");
 }
 
 }  // namespace

@@ -16,6 +16,8 @@ import scenery as sc
 from components import asset, box_collider, obj, ref
 
 GRID_SLOTS = 8
+SPEED_TRAPS = 3
+CHECKPOINT_TIME = 30.0  # seconds each time gate adds; the race starts with as much
 GRID_CLEAR = 16.0 + 8.0 * GRID_SLOTS + 40.0  # route distance of the first node the racers register
 CHASE = {"distance": 6.8, "height": 2.5, "lookAtHeight": 1.0, "heightDamping": 3.0, "rotationDamping": 3.5,
          "distanceMultiplier": 0.03, "sightBack": 2.0, "sightHeight": 0.5, "sightSpread": 0.8}
@@ -27,6 +29,15 @@ def corner_speed(radius, tight):
     # than the tyres would hold at the apex.
     grip = 22.0
     return round(min(90.0, math.sqrt(grip * (16.0 if tight else radius)) * 2.237), 1)
+
+
+def checkpoints(city):
+    """Time gates for a checkpoints race and speed traps for a speed-trap race: each race type counts
+    only its own kind, so both share the container."""
+    # A kit car covers a quarter lap in about 25 s; each gate gives a little more than the next needs.
+    gates = mc.checkpoint_gates(city, mc.CHECKPOINTS, time_to_add=CHECKPOINT_TIME)
+    gates += mc.checkpoint_gates(city, SPEED_TRAPS, kind="Speedtrap", phase=0.25, name="SpeedTrap")
+    return obj("Checkpoints", [{"type": "Kestrel::CheckpointContainer"}], children=gates)
 
 
 def race_objects(city):
@@ -52,7 +63,7 @@ def race_objects(city):
         "type": "Kestrel::RaceManager",
         "_raceType": "Circuit", "totalLaps": 3, "totalRacers": 6, "aiDifficulty": "Meduim",
         "_playerSpawnPosition": "Randomized", "_aiSpawnType": "Randomized",
-        "countdownFrom": 3, "countdownDelay": 3.0,
+        "countdownFrom": 3, "countdownDelay": 3.0, "initialCheckpointTime": CHECKPOINT_TIME,
         "pathContainer": ref("/RaceManager/Route"), "spawnpointContainer": ref("/RaceManager/Spawnpoints"),
         "checkpointContainer": ref("/RaceManager/Checkpoints"), "timeTrialStartPoint": ref("/RaceManager/TimeTrialStart"),
         "playerCar": {"template": "resources/PlayerVehicles/KitCar"},
@@ -64,7 +75,7 @@ def race_objects(city):
         "racerName": {"template": "templates/hud/RacerName"},
     }
     return obj("RaceManager", [manager, {"type": "Kestrel::DataLoader"}, {"type": "Kestrel::RankManager"}],
-               children=[route, spawn, obj("Checkpoints", [{"type": "Kestrel::CheckpointContainer"}]),
+               children=[route, spawn, checkpoints(city),
                          obj("TimeTrialStart", position=start_pos, rotation=(0, start_yaw, 0))])
 
 
@@ -87,7 +98,9 @@ def build_scene(city):
     objects.append(sc.brakezones(city, [(x * mc.SCALE, z * mc.SCALE, r) for x, z, r in mc.CORNERS], mc.TIGHT,
                                  corner_speed))
     objects.append(sc.nitro_triggers(city))
-    objects.append({"template": "templates/hud/RaceHUD", "name": "HUD"})
+    # The race's Exit leads back to the arcade's own menu.
+    objects.append({"template": "templates/hud/RaceHUD", "name": "HUD",
+                    "overrides": {"Kestrel::RaceUI": {"menuScene": "ArcadeMenu"}}})
     objects.append({"template": "templates/hud/RaceAudio", "name": "RaceAudio"})
     objects.append(obj("InputManager", [{"type": "Kestrel::InputManager"}]))
     objects.append(mc.camera_rig(city, CHASE))

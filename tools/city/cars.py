@@ -14,10 +14,29 @@ CAR = dict(length=4.3, width=1.86, height=0.62, cabin=(2.2, 1.6, 0.55, -0.25), f
 LOOKS = {
     # name: body material, handling overrides
     "KitCar": ("materials/kitcar_body", {}),
+    "KitCarGT": ("materials/kitcar_gt_body", {"engineTorque": 880, "topSpeed": 118, "maxSteerAngle": 31}),
     "AICar1": ("materials/ai_car1_body", {}),
     "AICar2": ("materials/ai_car2_body", {"engineTorque": 780}),
     "AICar3": ("materials/ai_car3_body", {"engineTorque": 820, "maxSteerAngle": 31}),
 }
+# The kit cars the player races (resources/PlayerVehicles): each has its own body and rim
+# materials, so the arcade's paint and rims tint that car alone.
+PLAYER_CARS = ["KitCar", "KitCarGT"]
+BODY_COLORS = [[1, 1, 1, 1], [0.95, 0.25, 0.2, 1], [0.25, 0.5, 1.0, 1], [0.3, 0.85, 0.35, 1], [1.0, 0.8, 0.2, 1],
+               [0.35, 0.35, 0.4, 1]]
+RIM_COLORS = [[0.75, 0.75, 0.78, 1], [0.12, 0.12, 0.14, 1], [0.95, 0.75, 0.25, 1], [0.9, 0.2, 0.2, 1]]
+
+
+def rim_material(name):
+    return "materials/%s_rim" % name.lower() if name in PLAYER_CARS else "materials/hub"
+
+
+def livery(name):
+    return {"type": "Kestrel::VehicleLivery", "vehicleName": name, "bodyMaterial": asset(LOOKS[name][0]),
+            "rimMaterial": asset(rim_material(name)), "bodyColors": BODY_COLORS, "rimColors": RIM_COLORS}
+
+
+DISPLAY_NAMES = {"KitCar": "Kit Car", "KitCarGT": "Kit Car GT"}
 HANDLING = {"topSpeed": 110, "engineTorque": 800, "brakeTorque": 2000, "handbrakeTourque": 6000,
             "maxSteerAngle": 30, "maxReverseSpeed": 30, "boost": 100, "brakeForce": 9000, "numberOfGears": 6,
             "antiRollAmount": 8000, "downforce": 50, "steerHelper": 0.8, "traction": 0.5,
@@ -73,11 +92,11 @@ def wheel_effects():
 
 # ---- the cars -------------------------------------------------------------------------------
 
-def wheel_mesh(name, x, z, r):
+def wheel_mesh(name, x, z, r, rim="materials/hub"):
     pieces = [piece("cylinder", (0, 0, 0), (r * 2, 0.24, r * 2), 0, rotation=(0, 0, 90), solid=False),
               piece("cylinder", (0.015 if x > 0 else -0.015, 0, 0), (0.42, 0.25, 0.42), 1, rotation=(0, 0, 90),
                     solid=False)]
-    return obj(name, [scenery(pieces, ["materials/tyre", "materials/hub"], static=False, collide=False)],
+    return obj(name, [scenery(pieces, ["materials/tyre", rim], static=False, collide=False)],
                position=(x, r, z))
 
 
@@ -132,17 +151,18 @@ def car_object(name, material, overrides, player, sounds=True):
                     "sidewaysFriction": {"extremumSlip": 0.2, "extremumValue": 1.1, "asymptoteSlip": 0.5,
                                          "asymptoteValue": 0.8, "stiffness": 1.0}}
         wheels.append(obj("Wheel" + label, [collider] + wheel_effects(), position=(x, r + susp * 0.5, z)))
-        meshes.append(wheel_mesh(label, x, z, r))
+        meshes.append(wheel_mesh(label, x, z, r, rim_material(name)))
         controller[label + "_Wheel"] = ref("/%s/WheelMeshes/%s" % (name, label))
         controller[label + "_WheelCollider"] = ref("/%s/Wheels/Wheel%s" % (name, label), "WheelCollider")
     top = 0.3 + c["height"]
     components = [rigid_body(c["mass"], drag=0.01, angular_drag=0.0), controller,
-                  {"type": "Kestrel::Statistics", "racerDetails": {"vehicleName": "Kit Car" if player else name}},
+                  {"type": "Kestrel::Statistics", "racerDetails": {"vehicleName": DISPLAY_NAMES.get(name, name)}},
                   {"type": "Kestrel::ProgressTracker"},
                   {"type": "Kestrel::OpponentControl", "enabled": not player, "sensorHeight": 0.55,
                    "steerSensitivity": 0.03, "maxWanderDistance": 1.5, "cautionAngle": 40.0}]
     if player:
         components.append({"type": "Kestrel::PlayerControl"})
+        components.append(livery(name))
     brake_lights = [piece("box", (s * (c["width"] / 2 - 0.25), top - 0.15, -half - 0.02), (0.36, 0.13, 0.03), 0,
                           solid=False) for s in (-1, 1)]
     children = [
@@ -195,8 +215,8 @@ def write_all(root):
     for name, data in MATERIALS.items():
         write(root, "materials/%s.json" % name, data)
     write_effects(root)
-    write(root, "resources/PlayerVehicles/KitCar.json", car_object("KitCar", LOOKS["KitCar"][0], LOOKS["KitCar"][1],
-                                                                   True))
+    for name in PLAYER_CARS:
+        write(root, "resources/PlayerVehicles/%s.json" % name, car_object(name, LOOKS[name][0], LOOKS[name][1], True))
     for n in (1, 2, 3):
         name = "AICar%d" % n
         write(root, "templates/%s.json" % name, car_object(name, LOOKS[name][0], LOOKS[name][1], False))
@@ -204,6 +224,9 @@ def write_all(root):
 
 MATERIALS = {
     "kitcar_body": {"shader": "Standard", "mainTexture": "textures/kitcar_body"},
+    "kitcar_gt_body": {"shader": "Standard", "color": [1, 1, 1, 1]},  # plain, so each paint shows true
+    "kitcar_rim": {"shader": "Standard", "color": RIM_COLORS[0]},
+    "kitcargt_rim": {"shader": "Standard", "color": RIM_COLORS[0]},
     "ai_car1_body": {"shader": "Standard", "mainTexture": "textures/ai_car1_body"},
     "ai_car2_body": {"shader": "Standard", "mainTexture": "textures/ai_car2_body"},
     "ai_car3_body": {"shader": "Standard", "mainTexture": "textures/ai_car3_body"},

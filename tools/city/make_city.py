@@ -225,6 +225,27 @@ def build_scene(city):
     return {"objects": objects}
 
 
+def checkpoint_gates(city, count, kind="TimeCheckpoint", phase=0.5, name="Checkpoint", time_to_add=10.0):
+    """`count` gates of one kind evenly round the lap, the first at `phase` of a gap from the line."""
+    checkpoints = []
+    total = city.route.length
+    for k in range(count):
+        s = total * (k + phase) / count
+        pos, yaw, slope = city.frame(s, 0, 2.0)
+        # A light gate over the road marks it: two posts on the pavements and a banner.
+        span = ROAD_WIDTH / 2 + 1.5
+        gate = [piece("cylinder", (side * span, 0.6, 0), (0.25, 5.2, 0.25), 0, solid=False) for side in (-1, 1)]
+        gate.append(piece("box", (0, 2.9, 0), (2 * span + 0.4, 0.7, 0.12), 1, solid=False))
+        gate.append(piece("box", (0, 2.9, 0), (2 * span - 2.0, 0.25, 0.14), 2, solid=False))
+        checkpoints.append(obj("%s%d" % (name, k + 1),
+                               [{"type": "Kestrel::Checkpoint", "checkpointType": kind, "timeToAdd": time_to_add},
+                                box_collider((ROAD_WIDTH + 2, 5, 2), trigger=True)],
+                               position=pos, rotation=(0, yaw, 0), children=[
+                                   obj("Marker", [scenery(gate, ["materials/metal_dark", "materials/banner_yellow",
+                                                                 "materials/white_paint"], collide=False)])]))
+    return checkpoints
+
+
 def race_objects(city):
     # The racers register the route nodes in hierarchy order with their look-ahead point, which
     # starts 20 m past the start of the route. The grid lies just past the finish line (the
@@ -269,27 +290,6 @@ def race_objects(city):
     }
     return obj("RaceManager", [manager, {"type": "Kestrel::DataLoader"}, {"type": "Kestrel::RankManager"}],
                children=[route, spawn, cps, tt])
-
-
-def checkpoint_gates(city, count):
-    """Time checkpoints evenly round the lap, each under a light gate over the road."""
-    checkpoints = []
-    total = city.route.length
-    for k in range(count):
-        s = total * (k + 0.5) / count
-        pos, yaw, slope = city.frame(s, 0, 2.0)
-        # A light gate over the road marks it: two posts on the pavements and a banner.
-        span = ROAD_WIDTH / 2 + 1.5
-        gate = [piece("cylinder", (side * span, 0.6, 0), (0.25, 5.2, 0.25), 0, solid=False) for side in (-1, 1)]
-        gate.append(piece("box", (0, 2.9, 0), (2 * span + 0.4, 0.7, 0.12), 1, solid=False))
-        gate.append(piece("box", (0, 2.9, 0), (2 * span - 2.0, 0.25, 0.14), 2, solid=False))
-        checkpoints.append(obj("Checkpoint%d" % (k + 1),
-                               [{"type": "Kestrel::Checkpoint", "checkpointType": "TimeCheckpoint", "timeToAdd": 10.0},
-                                box_collider((ROAD_WIDTH + 2, 5, 2), trigger=True)],
-                               position=pos, rotation=(0, yaw, 0), children=[
-                                   obj("Marker", [scenery(gate, ["materials/metal_dark", "materials/banner_yellow",
-                                                                 "materials/white_paint"], collide=False)])]))
-    return checkpoints
 
 
 def road_object():

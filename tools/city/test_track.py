@@ -50,7 +50,7 @@ def main():
         cars.write(ROOT, "materials/strip_%s.json" % name.lower(), {"shader": "Standard", "color": [*rgb, 1.0]})
     for name, rgb in COLOURS.items():
         cars.write(ROOT, "materials/%s.json" % name, {"shader": "Standard", "color": [*rgb, 1.0]})
-    for name in ("dust", "tyre_smoke", "nitro_flame"):
+    for name in ("dust", "tyre_smoke", "nitro_flame", "kitcar_rim"):
         cars.write(ROOT, "materials/%s.json" % name, cars.MATERIALS[name])
     cars.write(ROOT, "materials/skidmark.json", {"shader": "Transparent/Diffuse", "color": [0.08, 0.08, 0.09, 1]})
     cars.write_effects(ROOT)
