@@ -3,6 +3,8 @@
 #include "audio/SoundManager.h"
 #include "camera/CameraManager.h"
 #include "camera/ChildCameraPosition.h"
+#include "camera/CinematicCamera.h"
+#include "camera/OrbitAroundCamera.h"
 #include "camera/PlayerCamera.h"
 #include "engine/audio/AudioRegistration.h"
 #include "engine/input/InputRegistration.h"
@@ -16,6 +18,7 @@
 #include "hud/RaceUIGroups.h"
 #include "hud/RacerName.h"
 #include "hud/RacerPointer.h"
+#include "hud/ReplayControls.h"
 #include "hud/SpeedGauge.h"
 #include "hud/TextAlpha.h"
 #include "hud/WaypointArrow.h"
@@ -71,10 +74,12 @@ void RegisterKit() {
   // hud/
   engine::RegisterTypes<RacerInfoUI, RacingUI, DriftingUI, VehicleUI, DriftResults, Rewards, RaceUI,
                         RacerName::DisplayMode, RacerName, RacerPointer, WaypointArrow, MinimapFollowTarget,
-                        SpeedGauge, TextAlpha>();
+                        SpeedGauge, TextAlpha, ReplayControls>();
   // replay/ camera/ audio/
-  engine::RegisterTypes<VehicleState, GhostVehicle, ReplayManager::ReplayState, ReplayManager::RecordedRacer,
-                        ReplayManager, CameraMode, ChildCameraPosition, PlayerCamera, CameraManager,
+  engine::RegisterTypes<VehicleState, GhostVehicle, ReplayManager::ReplayState, ReplayManager::VehicleState,
+                        ReplayManager::MotorbikeChassisState, ReplayManager::Racer,
+                        ReplayManager, CameraMode, ChildCameraPosition, PlayerCamera, CameraManager, CinematicCamera,
+                        OrbitAroundCamera,
                         SoundManager::MusicStart, SoundManager::PlayMode, DefaultSounds, AdditionalGameSounds,
                         SoundManager>();
 }

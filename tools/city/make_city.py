@@ -280,7 +280,8 @@ def race_objects(city):
         "continueAfterFinish": True, "showRacerNames": True, "showRacerPointers": False,
         "racerName": {"template": "templates/hud/RacerName"},
     }
-    return obj("RaceManager", [manager, {"type": "Kestrel::DataLoader"}, {"type": "Kestrel::RankManager"}],
+    return obj("RaceManager", [manager, {"type": "Kestrel::DataLoader"}, {"type": "Kestrel::RankManager"},
+                               {"type": "Kestrel::ReplayManager"}],
                children=[route, spawn, cps, tt])
 
 
@@ -340,6 +341,33 @@ CHASE_DISTANCE = 9.5
 CHASE_HEIGHT = 5.4
 
 
+CINEMATIC_SPACING = 75.0  # metres of route between two trackside camera positions
+
+
+def cinematic_positions(city):
+    """Trackside camera positions along the lap: on the pavement, alternating sides, at head
+    height of a person on a balcony, so the racers pass close by and the zoom has work to do."""
+    count = max(4, int(city.route.length // CINEMATIC_SPACING))
+    out = []
+    for k in range(count):
+        s = (k + 0.5) * city.route.length / count
+        pos, _, _ = city.frame(s, 10.5 if k % 2 == 0 else -10.5, 4.5)
+        out.append(obj("Position%02d" % (k + 1), position=pos))
+    return out
+
+
+def replay_cameras(city):
+    """The replay's trackside camera and the results' orbiting camera (both off until used)."""
+    return [
+        obj("CinematicCamera", [camera(60, 0, far=520, enabled=False, culling_mask=WORLD_MASK, cull_distances=CULL_DISTANCES),
+                                {"type": "Kestrel::CinematicCamera",
+                                 "CameraPositionsParent": ref("/Cameras/CinematicPositions")}]),
+        obj("CinematicPositions", children=cinematic_positions(city)),
+        obj("ResultsCamera", [camera(50, 0, far=520, enabled=False, culling_mask=WORLD_MASK, cull_distances=CULL_DISTANCES),
+                              {"type": "Kestrel::OrbitAroundCamera", "distance": 12, "height": 4, "rotateSpeed": 12}]),
+    ]
+
+
 def camera_rig(city, chase=None):
     grid_pos, grid_yaw, _ = city.frame(34.0, 16.0, 5.0)
     xs = [n[0] for n in city.nodes]
@@ -362,9 +390,12 @@ def camera_rig(city, chase=None):
                               {"type": "CameraViewport", "x": 0.015, "y": 0.6, "width": 0.2, "height": 0.36}],
             position=(cx, 70, cz), rotation=(90, 0, 0)),
     ]
+    children += replay_cameras(city)
     manager = {"type": "Kestrel::CameraManager",
                "startingGridCamera": ref("/Cameras/StartingGridCamera", "Camera"),
                "playerCamera": ref("/Cameras/PlayerCamera", "Camera"),
+               "cinematicCamera": ref("/Cameras/CinematicCamera", "Camera"),
+               "resultsCamera": ref("/Cameras/ResultsCamera", "Camera"),
                "minimapCamera": ref("/Cameras/MinimapCamera", "Camera")}
     return obj("Cameras", [manager], children=children)
 

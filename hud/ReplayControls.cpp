@@ -1,0 +1,66 @@
+#include "hud/ReplayControls.h"
+
+#include "camera/CameraManager.h"
+#include "engine/reflect/Reflect.h"
+#include "replay/ReplayManager.h"
+
+namespace Kestrel {
+
+namespace {
+
+// A HUD placed in a scene without a recorder keeps its buttons harmless.
+ReplayManager* Recorder() {
+  return ReplayManager::instance.get();
+}
+
+}  // namespace
+
+void ReplayControls::ViewReplay() {
+  if (ReplayManager* replay = Recorder()) replay->ViewReplay();
+}
+
+void ReplayControls::Rewind() {
+  if (ReplayManager* replay = Recorder()) replay->AdjustPlaybackSpeed(rewindSpeed);
+}
+
+void ReplayControls::FastForward() {
+  if (ReplayManager* replay = Recorder()) replay->AdjustPlaybackSpeed(fastForwardSpeed);
+}
+
+void ReplayControls::PauseReplay() {
+  if (ReplayManager* replay = Recorder()) replay->PauseReplay();
+}
+
+void ReplayControls::ExitReplay() {
+  if (ReplayManager* replay = Recorder()) replay->ExitReplay();
+}
+
+void ReplayControls::SwitchCamera() {
+  if (CameraManager* cameras = CameraManager::instance.get()) cameras->SwicthBetweenReplayCameras();
+}
+
+void ReplayControls::SaveReplay() {
+  if (ReplayManager* replay = Recorder()) replay->SaveReplay();
+}
+
+void ReplayControls::WatchSavedReplay() {
+  ReplayManager* replay = Recorder();
+  if (replay && replay->LoadReplay()) replay->ViewReplay();
+}
+
+}  // namespace Kestrel
+
+BUSGAME_REFLECT(Kestrel::ReplayControls) {
+  using Kestrel::ReplayControls;
+  type.Base<engine::Behaviour>()
+      .Field("rewindSpeed", &ReplayControls::rewindSpeed)
+      .Field("fastForwardSpeed", &ReplayControls::fastForwardSpeed)
+      .Operation("ViewReplay", &ReplayControls::ViewReplay)
+      .Operation("Rewind", &ReplayControls::Rewind)
+      .Operation("FastForward", &ReplayControls::FastForward)
+      .Operation("PauseReplay", &ReplayControls::PauseReplay)
+      .Operation("ExitReplay", &ReplayControls::ExitReplay)
+      .Operation("SwitchCamera", &ReplayControls::SwitchCamera)
+      .Operation("SaveReplay", &ReplayControls::SaveReplay)
+      .Operation("WatchSavedReplay", &ReplayControls::WatchSavedReplay);
+}
