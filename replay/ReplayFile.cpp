@@ -113,7 +113,7 @@ bool Read(const std::string& path, std::vector<Track>& tracks, std::string& prob
     return false;
   }
   if (stored != Fnv1a(bytes, body)) {
-    problem = "its check sum does not match (the file is damaged)";
+    problem = "its check sum does not match";
     return false;
   }
   if (!in.Get(count) || count == 0 || count > kMaxRacers) {
