@@ -23,8 +23,8 @@ void CameraManager::OnUpdate() {
     if (minimap->enabled() != racing) minimap->set_enabled(racing);
   }
   // The results come up over the orbit camera once, unless a replay plays behind them.
-  if (race->_raceState == RaceManager::RaceState::Complete && resultsCamera && active != ActiveCamera::Results &&
-      active != ActiveCamera::Cinematic)
+  if (race->_raceState == RaceManager::RaceState::Complete && resultsCamera &&
+      active != ActiveCamera::Results && active != ActiveCamera::Cinematic)
     ActivateResultsCamera();
 }
 

@@ -12,7 +12,7 @@ namespace Kestrel {
 
 class CinematicCamera : public engine::Behaviour {
  public:
-  engine::Ref<engine::Transform> target;                  // found by the "Player" tag while empty
+  engine::Ref<engine::Transform> target;                 // found by the "Player" tag while empty
   engine::Ref<engine::Transform> CameraPositionsParent;  // its descendants are the positions
   std::vector<engine::Ref<engine::Transform>> cameraPositions;
 

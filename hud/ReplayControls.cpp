@@ -2,6 +2,7 @@
 
 #include "camera/CameraManager.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/ui/Text.h"
 #include "replay/ReplayManager.h"
 
 namespace Kestrel {
@@ -21,18 +22,28 @@ void ReplayControls::ViewReplay() {
 
 void ReplayControls::Rewind() {
   if (ReplayManager* replay = Recorder()) replay->AdjustPlaybackSpeed(rewindSpeed);
+  ShowPauseState();
 }
 
 void ReplayControls::FastForward() {
   if (ReplayManager* replay = Recorder()) replay->AdjustPlaybackSpeed(fastForwardSpeed);
+  ShowPauseState();
 }
 
 void ReplayControls::PauseReplay() {
   if (ReplayManager* replay = Recorder()) replay->PauseReplay();
+  ShowPauseState();
 }
 
 void ReplayControls::ExitReplay() {
   if (ReplayManager* replay = Recorder()) replay->ExitReplay();
+  ShowPauseState();
+}
+
+void ReplayControls::ShowPauseState() {
+  engine::Text* label = pauseLabel.get();
+  ReplayManager* replay = Recorder();
+  if (label && replay) label->text = replay->PlaybackSpeed() == 0 ? "PLAY" : "II";
 }
 
 void ReplayControls::SwitchCamera() {
@@ -55,6 +66,7 @@ BUSGAME_REFLECT(Kestrel::ReplayControls) {
   type.Base<engine::Behaviour>()
       .Field("rewindSpeed", &ReplayControls::rewindSpeed)
       .Field("fastForwardSpeed", &ReplayControls::fastForwardSpeed)
+      .Field("pauseLabel", &ReplayControls::pauseLabel)
       .Operation("ViewReplay", &ReplayControls::ViewReplay)
       .Operation("Rewind", &ReplayControls::Rewind)
       .Operation("FastForward", &ReplayControls::FastForward)

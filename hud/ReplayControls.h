@@ -4,13 +4,20 @@
 // replay recorder (and the camera manager), so the HUD template needs no reference into the
 // race scene. The speeds are the scene's settings.
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Text;
+}  // namespace engine
 
 namespace Kestrel {
 
 class ReplayControls : public engine::Behaviour {
  public:
-  int rewindSpeed = -4;       // frames per physics step while rewinding
-  int fastForwardSpeed = 4;   // frames per physics step while fast-forwarding
+  int rewindSpeed = -4;      // frames per physics step while rewinding
+  int fastForwardSpeed = 4;  // frames per physics step while fast-forwarding
+  // Optional: the pause button's caption, which reads "PLAY" while the replay is paused.
+  engine::Ref<engine::Text> pauseLabel;
 
   void ViewReplay();
   void Rewind();
@@ -21,6 +28,9 @@ class ReplayControls : public engine::Behaviour {
   void SaveReplay();
   // Loads the saved replay over the last race's and plays it.
   void WatchSavedReplay();
+
+ private:
+  void ShowPauseState();
 };
 
 }  // namespace Kestrel

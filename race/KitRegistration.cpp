@@ -77,9 +77,8 @@ void RegisterKit() {
                         SpeedGauge, TextAlpha, ReplayControls>();
   // replay/ camera/ audio/
   engine::RegisterTypes<VehicleState, GhostVehicle, ReplayManager::ReplayState, ReplayManager::VehicleState,
-                        ReplayManager::MotorbikeChassisState, ReplayManager::Racer,
-                        ReplayManager, CameraMode, ChildCameraPosition, PlayerCamera, CameraManager, CinematicCamera,
-                        OrbitAroundCamera,
+                        ReplayManager::MotorbikeChassisState, ReplayManager::Racer, ReplayManager, CameraMode,
+                        ChildCameraPosition, PlayerCamera, CameraManager, CinematicCamera, OrbitAroundCamera,
                         SoundManager::MusicStart, SoundManager::PlayMode, DefaultSounds, AdditionalGameSounds,
                         SoundManager>();
 }

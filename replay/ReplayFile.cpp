@@ -62,10 +62,24 @@ bool Write(const std::string& path, const std::vector<Track>& tracks, std::strin
     out += track.name;
     Put<std::uint32_t>(out, static_cast<std::uint32_t>(track.frames.size()));
     for (const ReplayManager::VehicleState& f : track.frames) {
-      const float values[kFloatsPerFrame] = {f.Position.x, f.Position.y, f.Position.z, f.Rotation.x, f.Rotation.y,
-                                             f.Rotation.z, f.Rotation.w, f.Velocity.x, f.Velocity.y, f.Velocity.z,
-                                             f.AngularVelocity.x, f.AngularVelocity.y, f.AngularVelocity.z,
-                                             f.Throttle, f.Brake, f.Handbrake, f.Steer, 0.0f};
+      const float values[kFloatsPerFrame] = {f.Position.x,
+                                             f.Position.y,
+                                             f.Position.z,
+                                             f.Rotation.x,
+                                             f.Rotation.y,
+                                             f.Rotation.z,
+                                             f.Rotation.w,
+                                             f.Velocity.x,
+                                             f.Velocity.y,
+                                             f.Velocity.z,
+                                             f.AngularVelocity.x,
+                                             f.AngularVelocity.y,
+                                             f.AngularVelocity.z,
+                                             f.Throttle,
+                                             f.Brake,
+                                             f.Handbrake,
+                                             f.Steer,
+                                             0.0f};
       for (float v : values) Put<float>(out, v);
     }
   }
@@ -109,7 +123,8 @@ bool Read(const std::string& path, std::vector<Track>& tracks, std::string& prob
   std::uint32_t version = 0, count = 0;
   in.Get(version);
   if (version != kVersion) {
-    problem = "version " + std::to_string(version) + " (this game reads version " + std::to_string(kVersion) + ")";
+    problem =
+        "version " + std::to_string(version) + " (this game reads version " + std::to_string(kVersion) + ")";
     return false;
   }
   if (stored != Fnv1a(bytes, body)) {
@@ -129,7 +144,8 @@ bool Read(const std::string& path, std::vector<Track>& tracks, std::string& prob
     }
     read[r].name.assign(bytes.data() + in.at, nameLength);
     in.at += nameLength;
-    if (!in.Get(frames) || frames > kMaxFrames || (body - in.at) / (kFloatsPerFrame * sizeof(float)) < frames) {
+    if (!in.Get(frames) || frames > kMaxFrames ||
+        (body - in.at) / (kFloatsPerFrame * sizeof(float)) < frames) {
       problem = "racer " + std::to_string(r) + ": frames cut short";
       return false;
     }
@@ -162,7 +178,8 @@ void MoveAside(const std::string& path, const std::string& problem) {
   if (moved.moved)
     engine::Log::Error("Replay {} is damaged ({}); moved aside to {}", path, problem, moved.newPath.string());
   else
-    engine::Log::Error("Replay {} is damaged ({}) and could not be moved aside: {}", path, problem, moved.problem);
+    engine::Log::Error("Replay {} is damaged ({}) and could not be moved aside: {}", path, problem,
+                       moved.problem);
 }
 
 }  // namespace Kestrel::ReplayFile

@@ -123,9 +123,11 @@ void ReplayManager::Playback() {
     if (CurrentFrame >= firstFrames - 1) RestartReplay();
     if (slot.vehicleState.empty() || !slot.racer) continue;
     // A racer with fewer frames than the first holds its last one.
-    const auto index = static_cast<std::size_t>(std::min<int>(CurrentFrame, static_cast<int>(slot.vehicleState.size()) - 1));
+    const auto index =
+        static_cast<std::size_t>(std::min<int>(CurrentFrame, static_cast<int>(slot.vehicleState.size()) - 1));
     SetVehicleStateFromReplayFrame(slot, slot.vehicleState[index]);
-    if (engine::Transform* chassis = slot.motorbikeChassis.get(); chassis && index < slot.motorbikeChassisState.size())
+    if (engine::Transform* chassis = slot.motorbikeChassis.get();
+        chassis && index < slot.motorbikeChassisState.size())
       chassis->set_localRotation(slot.motorbikeChassisState[index].chassisRot);
   }
   ReplayPercent = TotalFrames > 0 ? static_cast<float>(CurrentFrame) / static_cast<float>(TotalFrames) : 0.0f;
@@ -200,7 +202,8 @@ void ReplayManager::PauseReplay() {
 }
 
 void ReplayManager::ExitReplay() {
-  if (RaceManager* race = RaceManager::instance.get()) race->SwitchRaceState(RaceManager::RaceState::Complete);
+  if (RaceManager* race = RaceManager::instance.get())
+    race->SwitchRaceState(RaceManager::RaceState::Complete);
   AdjustPlaybackSpeed(1);
 }
 
@@ -213,7 +216,8 @@ std::string ReplayManager::ReplayFilePath() const {
 bool ReplayManager::SaveReplay() {
   const std::string path = ReplayFilePath();
   if (path.empty()) {
-    engine::Log::Warning("Replay not saved: the preferences are kept in memory, so there is no folder for it");
+    engine::Log::Warning(
+        "Replay not saved: the preferences are kept in memory, so there is no folder for it");
     return false;
   }
   if (GetTotalFrames() <= 0) {
@@ -253,7 +257,8 @@ bool ReplayManager::LoadReplay() {
   std::vector<int> owner(tracks.size(), -1);
   for (std::size_t t = 0; t < tracks.size(); ++t)
     for (std::size_t i = 0; i < present.size() && owner[t] < 0; ++i)
-      if (!used[i] && present[i]->gameObject().name() == tracks[t].name) used[i] = true, owner[t] = static_cast<int>(i);
+      if (!used[i] && present[i]->gameObject().name() == tracks[t].name)
+        used[i] = true, owner[t] = static_cast<int>(i);
   for (std::size_t t = 0; t < tracks.size(); ++t)
     for (std::size_t i = 0; i < present.size() && owner[t] < 0; ++i)
       if (!used[i]) used[i] = true, owner[t] = static_cast<int>(i);

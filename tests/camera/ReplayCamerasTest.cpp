@@ -89,7 +89,7 @@ TEST(OrbitAroundCamera, CirclesThePlayerInRealTime) {
   car.transform().set_position({10, 0, 10});
   auto& orbit = world.CreateObject("Orbit").AddComponent<OrbitAroundCamera>();
   orbit.rotateSpeed = 30;
-  world.time().set_timeScale(0);  // paused: it still turns
+  world.time().set_timeScale(0);                    // paused: it still turns
   for (int i = 0; i < 150; ++i) world.Step(0.02f);  // 3 s
   EXPECT_NEAR(orbit.angle(), 90, 0.7f);
   const Vector3 offset = orbit.transform().position() - car.transform().position();

@@ -23,7 +23,8 @@ namespace fs = std::filesystem;
 // Frame k of a recording stands at (k, 0, offset): the racer's x tells which frame it was given.
 std::vector<ReplayManager::VehicleState> Frames(int count, float offset = 0) {
   std::vector<ReplayManager::VehicleState> out(static_cast<std::size_t>(count));
-  for (int k = 0; k < count; ++k) out[static_cast<std::size_t>(k)].Position = {static_cast<float>(k), 0, offset};
+  for (int k = 0; k < count; ++k)
+    out[static_cast<std::size_t>(k)].Position = {static_cast<float>(k), 0, offset};
   return out;
 }
 

@@ -8,8 +8,8 @@
 
 namespace {
 
-[[maybe_unused]] const bool registered = (busgame_test::RegisterTestSupport(),
-                                          engine::RegisterTypes<busgame_test::ReplayProbe>(),
-                                          busgame_test::RegisterReplayProbeStatics(), true);
+[[maybe_unused]] const bool registered =
+    (busgame_test::RegisterTestSupport(), engine::RegisterTypes<busgame_test::ReplayProbe>(),
+     busgame_test::RegisterReplayProbeStatics(), true);
 
 }  // namespace

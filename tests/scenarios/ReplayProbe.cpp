@@ -23,7 +23,8 @@ void ReplayProbe::OnLateUpdate() {
   if (frame < next || frame + 1 >= replay->TotalFrames) return;
   for (const ReplayManager::Racer& slot : replay->racers) {
     if (!slot.racer || slot.vehicleState.empty()) continue;
-    const auto index = std::min<std::size_t>(static_cast<std::size_t>(frame) + 1, slot.vehicleState.size() - 1);
+    const auto index =
+        std::min<std::size_t>(static_cast<std::size_t>(frame) + 1, slot.vehicleState.size() - 1);
     const float error = engine::Vector3::Distance(slot.racer->position(), slot.vehicleState[index].Position);
     maxError = std::max(maxError, error);
     ++racersChecked;
@@ -56,7 +57,8 @@ void RegisterReplayProbeStatics() {
   engine::StaticMembers::Register(
       "ReplayProbe.samples",
       [](engine::World& world) {
-        for (ReplayProbe* probe : world.FindObjectsOfType<ReplayProbe>()) return engine::Value(probe->samples);
+        for (ReplayProbe* probe : world.FindObjectsOfType<ReplayProbe>())
+          return engine::Value(probe->samples);
         return engine::Value(0);
       },
       [](engine::World& world, const engine::Value& value) {

@@ -342,16 +342,19 @@ CHASE_HEIGHT = 5.4
 
 
 CINEMATIC_SPACING = 75.0  # metres of route between two trackside camera positions
+CINEMATIC_CLEAR = 45.0    # metres of route either side of the finish line without one
 
 
 def cinematic_positions(city):
-    """Trackside camera positions along the lap: on the pavement, alternating sides, at head
-    height of a person on a balcony, so the racers pass close by and the zoom has work to do."""
-    count = max(4, int(city.route.length // CINEMATIC_SPACING))
+    """Trackside camera positions along the lap: over the pavement, alternating sides, at the
+    height of a first-floor window, so the racers pass close by and the zoom has work to do. None
+    stands within CINEMATIC_CLEAR of the finish line, whose gantry would fill the picture."""
+    usable = city.route.length - 2 * CINEMATIC_CLEAR
+    count = max(4, int(usable // CINEMATIC_SPACING))
     out = []
     for k in range(count):
-        s = (k + 0.5) * city.route.length / count
-        pos, _, _ = city.frame(s, 10.5 if k % 2 == 0 else -10.5, 4.5)
+        s = CINEMATIC_CLEAR + (k + 0.5) * usable / count
+        pos, _, _ = city.frame(s, 10.5 if k % 2 == 0 else -10.5, 6.0)
         out.append(obj("Position%02d" % (k + 1), position=pos))
     return out
 

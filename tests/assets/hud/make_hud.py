@@ -368,7 +368,8 @@ def race_hud():
         "components": [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
                         "sortingOrder": 4},
                        rect((0, 0), (0, 0), (0, 0), (0, 0), (0, 0)), ui,
-                       {"type": "Kestrel::ReplayControls", "rewindSpeed": -4, "fastForwardSpeed": 4}],
+                       {"type": "Kestrel::ReplayControls", "rewindSpeed": -4, "fastForwardSpeed": 4,
+                        "pauseLabel": tref("/ReplayPanel/Pause/Label")}],
         "children": [race, grid, pause_panel(), fail_race_panel(), complete, replay_panel(), fade],
     }
 
