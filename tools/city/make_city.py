@@ -349,12 +349,19 @@ def cinematic_positions(city):
     """Trackside camera positions along the lap: over the pavement, alternating sides, at the
     height of a first-floor window, so the racers pass close by and the zoom has work to do. None
     stands within CINEMATIC_CLEAR of the finish line, whose gantry would fill the picture."""
+    import scenery as sc
     usable = city.route.length - 2 * CINEMATIC_CLEAR
     count = max(4, int(usable // CINEMATIC_SPACING))
     out = []
     for k in range(count):
         s = CINEMATIC_CLEAR + (k + 0.5) * usable / count
-        pos, _, _ = city.frame(s, 10.5 if k % 2 == 0 else -10.5, 6.0)
+        side = 10.5 if k % 2 == 0 else -10.5
+        pos, _, _ = city.frame(s, side, 6.0)
+        # A tree or lamp right beside the camera would fill the picture: step along the road.
+        for step in range(1, 6):
+            if not sc.near_occupied(city, pos, 4.0):
+                break
+            pos, _, _ = city.frame(s + 6.0 * step, side, 6.0)
         out.append(obj("Position%02d" % (k + 1), position=pos))
     return out
 
