@@ -16,11 +16,21 @@ void CameraManager::OnCreate() {
 }
 
 void CameraManager::OnUpdate() {
-  engine::Camera* minimap = minimapCamera.get();
   RaceManager* race = RaceManager::instance.get();
-  if (!minimap || !race) return;
-  const bool racing = race->_raceState == RaceManager::RaceState::Racing;
-  if (minimap->enabled() != racing) minimap->set_enabled(racing);
+  if (!race) return;
+  if (engine::Camera* minimap = minimapCamera.get()) {
+    const bool racing = race->_raceState == RaceManager::RaceState::Racing;
+    if (minimap->enabled() != racing) minimap->set_enabled(racing);
+  }
+  // The results come up over the orbit camera once, unless a replay plays behind them.
+  if (race->_raceState == RaceManager::RaceState::Complete && resultsCamera &&
+      active != ActiveCamera::Results && active != ActiveCamera::Cinematic)
+    ActivateResultsCamera();
+}
+
+void CameraManager::ActivateResultsCamera() {
+  active = ActiveCamera::Results;
+  Activate(resultsCamera);
 }
 
 void CameraManager::ActivateStartingGridCamera() {
@@ -77,7 +87,8 @@ void CameraManager::SetAudioListerParent(engine::Transform& t) {
 }
 
 void CameraManager::AddCamerasToCameraList() {
-  for (const engine::Ref<engine::Camera>* field : {&startingGridCamera, &playerCamera, &cinematicCamera}) {
+  for (const engine::Ref<engine::Camera>* field :
+       {&startingGridCamera, &playerCamera, &cinematicCamera, &resultsCamera}) {
     engine::Camera* camera = field->get();
     if (!camera) continue;
     bool listed = false;
@@ -104,8 +115,10 @@ BUSGAME_REFLECT(Kestrel::CameraManager) {
       .Field("playerCamera", &CameraManager::playerCamera)
       .Field("cinematicCamera", &CameraManager::cinematicCamera)
       .Field("minimapCamera", &CameraManager::minimapCamera)
+      .Field("resultsCamera", &CameraManager::resultsCamera)
       .Operation("ActivateStartingGridCamera", &CameraManager::ActivateStartingGridCamera)
       .Operation("ActivatePlayerCamera", &CameraManager::ActivatePlayerCamera)
       .Operation("ActivateCinematicCamera", &CameraManager::ActivateCinematicCamera)
+      .Operation("ActivateResultsCamera", &CameraManager::ActivateResultsCamera)
       .Operation("SwicthBetweenReplayCameras", &CameraManager::SwicthBetweenReplayCameras);
 }

@@ -18,7 +18,7 @@ namespace Kestrel {
 class CameraManager : public engine::Behaviour {
  public:
   // The camera asked for last (whether or not its field is set), for the race flow and tests.
-  enum class ActiveCamera { None, StartingGrid, Player, Cinematic };
+  enum class ActiveCamera { None, StartingGrid, Player, Cinematic, Results };
 
   inline static engine::Ref<CameraManager> instance;
 
@@ -26,6 +26,9 @@ class CameraManager : public engine::Behaviour {
   engine::Ref<engine::Camera> playerCamera;
   engine::Ref<engine::Camera> cinematicCamera;
   engine::Ref<engine::Camera> minimapCamera;
+  // Optional: the camera the results are shown over (an orbit round the player), switched to
+  // when the race reaches its results with no replay playing.
+  engine::Ref<engine::Camera> resultsCamera;
 
   void OnCreate() override;
   void OnUpdate() override;
@@ -33,6 +36,7 @@ class CameraManager : public engine::Behaviour {
   void ActivateStartingGridCamera();
   void ActivatePlayerCamera();
   void ActivateCinematicCamera();
+  void ActivateResultsCamera();
   void SwicthBetweenReplayCameras();
 
   ActiveCamera active = ActiveCamera::None;

@@ -3,6 +3,8 @@
 #include "audio/SoundManager.h"
 #include "camera/CameraManager.h"
 #include "camera/ChildCameraPosition.h"
+#include "camera/CinematicCamera.h"
+#include "camera/OrbitAroundCamera.h"
 #include "camera/PlayerCamera.h"
 #include "camera/Reflection.h"
 #include "engine/audio/AudioRegistration.h"
@@ -17,6 +19,7 @@
 #include "hud/RaceUIGroups.h"
 #include "hud/RacerName.h"
 #include "hud/RacerPointer.h"
+#include "hud/ReplayControls.h"
 #include "hud/SpeedGauge.h"
 #include "hud/TextAlpha.h"
 #include "hud/WaypointArrow.h"
@@ -77,11 +80,12 @@ void RegisterKit() {
   // hud/
   engine::RegisterTypes<RacerInfoUI, RacingUI, DriftingUI, VehicleUI, DriftResults, Rewards, RaceUI,
                         RacerName::DisplayMode, RacerName, RacerPointer, WaypointArrow, MinimapFollowTarget,
-                        SpeedGauge, TextAlpha>();
+                        SpeedGauge, TextAlpha, ReplayControls>();
   // replay/ camera/ audio/
-  engine::RegisterTypes<VehicleState, MotorbikeChassisState, GhostVehicle, ReplayManager::ReplayState, ReplayManager::RecordedRacer,
-                        ReplayManager, CameraMode, ChildCameraPosition, PlayerCamera, CameraManager,
-                        ReflectionQuality, Reflection,
+  engine::RegisterTypes<VehicleState, MotorbikeChassisState, GhostVehicle, ReplayManager::ReplayState,
+                        ReplayManager::VehicleState, ReplayManager::MotorbikeChassisState, ReplayManager::Racer,
+                        ReplayManager, CameraMode, ChildCameraPosition, PlayerCamera, CameraManager, CinematicCamera,
+                        OrbitAroundCamera, ReflectionQuality, Reflection,
                         SoundManager::MusicStart, SoundManager::PlayMode, DefaultSounds, AdditionalGameSounds,
                         SoundManager>();
 }

@@ -47,10 +47,7 @@ RaceUI* Hud() {
 }
 
 void StopRecording() {
-  if (auto* replay = ReplayManager::instance.get()) {
-    replay->replayState = ReplayManager::ReplayState::NONE;
-    replay->TotalFrames = replay->GetTotalFrames();
-  }
+  if (auto* replay = ReplayManager::instance.get()) replay->StopRecording();
 }
 
 }  // namespace
@@ -95,17 +92,15 @@ engine::Routine RaceManager::Countdown(float delay) {
 
 void RaceManager::StartRace() {
   std::vector<Statistics*> racers = world().FindObjectsOfType<Statistics>();
-  std::vector<engine::Transform*> racerTransforms;
   for (Statistics* racer : racers) {
     engine::SceneObject& object = racer->gameObject();
     if (auto* car = object.GetComponent<Car_Controller>()) car->controllable = true;
     if (auto* bike = object.GetComponent<Motorbike_Controller>()) bike->controllable = true;
     if (auto* bus = object.GetComponent<engine::CarController>()) bus->canControl = true;
     if (_raceType == RaceType::Elimination) eliminationList.emplace_back(racer);
-    racerTransforms.push_back(&object.transform());
   }
   if (enableReplay) {
-    if (auto* replay = GetComponent<ReplayManager>()) replay->GetRacersAndStartRecording(racerTransforms);
+    if (auto* replay = GetComponent<ReplayManager>()) replay->GetRacersAndStartRecording(racers);
   }
   if (auto* sound = SoundManager::instance.get();
       sound && sound->musicStart == SoundManager::MusicStart::AfterCountdown)

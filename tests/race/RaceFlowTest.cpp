@@ -279,7 +279,7 @@ TEST(RaceReplay, AutoReplayPlaysARecordingAndFreezesItsRacers) {
   auto& replay = track.raceObject->AddComponent<Kestrel::ReplayManager>();
   track.world.Step(0.02f);
   race.StartRace();
-  replay.recordedFrames = 120;
+  replay.racers[0].vehicleState.resize(120);
   race.EndRace(1);
   ASSERT_EQ(replay.TotalFrames, 120);
   race.AutoStartReplay();

@@ -288,7 +288,8 @@ def race_objects(city):
         "continueAfterFinish": True, "showRacerNames": True, "showRacerPointers": False,
         "racerName": {"template": "templates/hud/RacerName"},
     }
-    return obj("RaceManager", [manager, {"type": "Kestrel::DataLoader"}, {"type": "Kestrel::RankManager"}],
+    return obj("RaceManager", [manager, {"type": "Kestrel::DataLoader"}, {"type": "Kestrel::RankManager"},
+                               {"type": "Kestrel::ReplayManager"}],
                children=[route, spawn, cps, tt])
 
 
@@ -348,6 +349,43 @@ CHASE_DISTANCE = 9.5
 CHASE_HEIGHT = 5.4
 
 
+CINEMATIC_SPACING = 75.0  # metres of route between two trackside camera positions
+CINEMATIC_CLEAR = 45.0    # metres of route either side of the finish line without one
+
+
+def cinematic_positions(city):
+    """Trackside camera positions along the lap: over the pavement, alternating sides, at the
+    height of a first-floor window, so the racers pass close by and the zoom has work to do. None
+    stands within CINEMATIC_CLEAR of the finish line, whose gantry would fill the picture."""
+    import scenery as sc
+    usable = city.route.length - 2 * CINEMATIC_CLEAR
+    count = max(4, int(usable // CINEMATIC_SPACING))
+    out = []
+    for k in range(count):
+        s = CINEMATIC_CLEAR + (k + 0.5) * usable / count
+        side = 10.5 if k % 2 == 0 else -10.5
+        pos, _, _ = city.frame(s, side, 6.0)
+        # A tree or lamp right beside the camera would fill the picture: step along the road.
+        for step in range(1, 6):
+            if not sc.near_occupied(city, pos, 4.0):
+                break
+            pos, _, _ = city.frame(s + 6.0 * step, side, 6.0)
+        out.append(obj("Position%02d" % (k + 1), position=pos))
+    return out
+
+
+def replay_cameras(city):
+    """The replay's trackside camera and the results' orbiting camera (both off until used)."""
+    return [
+        obj("CinematicCamera", [camera(60, 0, far=520, enabled=False, culling_mask=WORLD_MASK, cull_distances=CULL_DISTANCES),
+                                {"type": "Kestrel::CinematicCamera",
+                                 "CameraPositionsParent": ref("/Cameras/CinematicPositions")}]),
+        obj("CinematicPositions", children=cinematic_positions(city)),
+        obj("ResultsCamera", [camera(50, 0, far=520, enabled=False, culling_mask=WORLD_MASK, cull_distances=CULL_DISTANCES),
+                              {"type": "Kestrel::OrbitAroundCamera", "distance": 12, "height": 4, "rotateSpeed": 12}]),
+    ]
+
+
 def camera_rig(city, chase=None):
     grid_pos, grid_yaw, _ = city.frame(34.0, 16.0, 5.0)
     xs = [n[0] for n in city.nodes]
@@ -370,9 +408,12 @@ def camera_rig(city, chase=None):
                               {"type": "CameraViewport", "x": 0.015, "y": 0.6, "width": 0.2, "height": 0.36}],
             position=(cx, 70, cz), rotation=(90, 0, 0)),
     ]
+    children += replay_cameras(city)
     manager = {"type": "Kestrel::CameraManager",
                "startingGridCamera": ref("/Cameras/StartingGridCamera", "Camera"),
                "playerCamera": ref("/Cameras/PlayerCamera", "Camera"),
+               "cinematicCamera": ref("/Cameras/CinematicCamera", "Camera"),
+               "resultsCamera": ref("/Cameras/ResultsCamera", "Camera"),
                "minimapCamera": ref("/Cameras/MinimapCamera", "Camera")}
     return obj("Cameras", [manager], children=children)
 

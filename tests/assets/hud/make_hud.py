@@ -65,12 +65,17 @@ def label(name, r, t, active=True):
     return obj(name, [r, t], active=active)
 
 
-def button(name, r, caption, operation, arg=None, color=ACCENT, active=True):
-    binding = {"target": {"ref": HUD, "component": "Kestrel::RaceUI"}, "operation": operation}
+def button(name, r, caption, operation, arg=None, color=ACCENT, active=True, target="Kestrel::RaceUI", size=30):
+    binding = {"target": {"ref": HUD, "component": target}, "operation": operation}
     if arg is not None:
         binding["arg"] = arg
     return obj(name, [r, {"type": "Image", "color": list(color)}, {"type": "Button", "onClick": [binding]}],
-               [label("Label", stretch(), text(caption, 30, bold=True))], active=active)
+               [label("Label", stretch(), text(caption, size, bold=True))], active=active)
+
+
+def replay_button(name, r, caption, operation, color=ACCENT):
+    """A button of the replay's own controls (on the HUD root's ReplayControls)."""
+    return button(name, r, caption, operation, color=color, target="Kestrel::ReplayControls", size=24)
 
 
 def ref(path, component=None):
@@ -257,17 +262,30 @@ def race_complete_panel():
         button("ExitButton", rect((0.5, 0), (0.5, 0), (0, 20), (220, 64), (0.5, 0)), "EXIT", "Exit", color=grey),
         # Shown by the level finish when the player wins a level that is not the last one.
         button("NextButton", rect((0.5, 0), (0.5, 0), (250, 20), (220, 64), (0.5, 0)), "NEXT LEVEL", "Next", active=False),
+        # Under the panel: watch the race again, or keep it to watch in a later run.
+        # The saved one plays in place of this race's, until the arcade menu offers it.
+        replay_button("ReplayButton", rect((0.5, 0), (0.5, 0), (-250, -54), (220, 48), (0.5, 0)), "REPLAY", "ViewReplay"),
+        replay_button("SaveReplayButton", rect((0.5, 0), (0.5, 0), (0, -54), (220, 48), (0.5, 0)), "SAVE REPLAY",
+                      "SaveReplay", color=grey),
+        replay_button("WatchSavedButton", rect((0.5, 0), (0.5, 0), (250, -54), (220, 48), (0.5, 0)), "SAVED REPLAY",
+                      "WatchSavedReplay", color=grey),
     ])
     return panel, result_fields
 
 
 def replay_panel():
-    return obj("ReplayPanel", [rect((0, 0), (1, 0), (0, 0), (0, 70), (0.5, 0)), image(PANEL)], [
-        label("Title", rect((0, 0), (0, 1), (24, 0), (200, 0), (0, 0.5)), text("REPLAY", 32, bold=True, align="MiddleLeft")),
-        obj("BarBack", [rect((0, 0.5), (1, 0.5), (100, 0), (-300, 12)), image(PANEL_LIGHT)]),
-        obj("Progress", [rect((0, 0.5), (1, 0.5), (100, 0), (-300, 12)),
+    grey = [0.22, 0.26, 0.33, 1]
+    controls = [("Rewind", "<<", "Rewind"), ("Pause", "II", "PauseReplay"), ("FastForward", ">>", "FastForward"),
+                ("Camera", "CAMERA", "SwitchCamera"), ("Exit", "EXIT", "ExitReplay")]
+    buttons = [replay_button(name, rect((0.5, 0), (0.5, 0), (-300 + 150 * i, 10), (130, 46), (0.5, 0)), caption, op,
+                             color=ACCENT if name != "Exit" else grey)
+               for i, (name, caption, op) in enumerate(controls)]
+    return obj("ReplayPanel", [rect((0, 0), (1, 0), (0, 0), (0, 110), (0.5, 0)), image(PANEL)], [
+        label("Title", rect((0, 1), (0, 1), (24, -8), (200, 40), (0, 1)), text("REPLAY", 30, bold=True, align="MiddleLeft")),
+        obj("BarBack", [rect((0, 1), (1, 1), (100, -28), (-300, 12)), image(PANEL_LIGHT)]),
+        obj("Progress", [rect((0, 1), (1, 1), (100, -28), (-300, 12)),
                          image(ACCENT, imageType="Filled", fillMethod="Horizontal", fillAmount=0)]),
-    ], active=False)
+    ] + buttons, active=False)
 
 
 def race_hud():
@@ -349,7 +367,9 @@ def race_hud():
         "comment": "The race HUD: place it in a race scene; the level timer canvas sits above it.",
         "components": [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
                         "sortingOrder": 4},
-                       rect((0, 0), (0, 0), (0, 0), (0, 0), (0, 0)), ui],
+                       rect((0, 0), (0, 0), (0, 0), (0, 0), (0, 0)), ui,
+                       {"type": "Kestrel::ReplayControls", "rewindSpeed": -4, "fastForwardSpeed": 4,
+                        "pauseLabel": tref("/ReplayPanel/Pause/Label")}],
         "children": [race, grid, pause_panel(), fail_race_panel(), complete, replay_panel(), fade],
     }
 
