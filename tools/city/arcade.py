@@ -40,6 +40,13 @@ def checkpoints(city):
     return obj("Checkpoints", [{"type": "Kestrel::CheckpointContainer"}], children=gates)
 
 
+def grid_slot(k):
+    """Route distance and side of grid slot k (0 = pole, the front of the grid, furthest from the
+    finish line)."""
+    row = GRID_SLOTS - 1 - k
+    return 16.0 + 8.0 * row, -3.3 if row % 2 == 0 else 3.3
+
+
 def race_objects(city):
     n = len(city.nodes)
     first = next(i for i in range(n) if city.route.dist_of_node(i) >= GRID_CLEAR)
@@ -51,10 +58,7 @@ def race_objects(city):
                            "showPath": False}], children=path)
     slots = []
     for k in range(GRID_SLOTS):
-        # Slot 1 is the front of the grid, furthest from the finish line.
-        row = GRID_SLOTS - 1 - k
-        s = 16.0 + 8.0 * row
-        side = -3.3 if row % 2 == 0 else 3.3
+        s, side = grid_slot(k)
         pos, yaw, slope = city.frame(s, side, 0.25)
         slots.append(obj("Slot%d" % (k + 1), position=pos, rotation=(city.pitch(slope), yaw, 0)))
     spawn = obj("Spawnpoints", [{"type": "Kestrel::SpawnpointContainer"}], children=slots)
@@ -95,7 +99,8 @@ def build_scene(city):
     objects.append(cars.surface_table())
     objects.append(cars.skidmarks())
     objects += [o for o in gameplay if o["name"].startswith(("Block_", "Detail_")) or o["name"] == "FinishLine"]
-    objects.append(sc.grid_markings(city, GRID_SLOTS))
+    # The markings follow this track's own eight slots, not the bus grid of Gameplay.
+    objects.append(sc.grid_markings(city, GRID_SLOTS, grid_slot))
     objects.append(sc.brakezones(city, [(x * mc.SCALE, z * mc.SCALE, r) for x, z, r in mc.CORNERS], mc.TIGHT,
                                  corner_speed))
     objects.append(sc.nitro_triggers(city))

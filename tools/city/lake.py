@@ -246,12 +246,6 @@ def camera_positions(track):
     return obj("CameraPositions", children=out)
 
 
-def slot_at(k):
-    """Grid slot k (0 = pole) as arcade.race_objects places it: route distance and side."""
-    row = arcade.GRID_SLOTS - 1 - k
-    return 16.0 + 8.0 * row, -3.3 if row % 2 == 0 else 3.3
-
-
 def build_scene(track, gameplay):
     objects = [o for o in gameplay if o["name"] in ("Sun", "Environment")]
     objects.append(obj("RoadLine", children=[obj("Node%03d" % i, position=p) for i, p in enumerate(track.nodes)]))
@@ -271,7 +265,7 @@ def build_scene(track, gameplay):
     objects.append(cars.skidmarks())
     objects += trees(track)
     objects.append(sc.finish_arch(track))
-    objects.append(sc.grid_markings(track, arcade.GRID_SLOTS, slot_at))
+    objects.append(sc.grid_markings(track, arcade.GRID_SLOTS, arcade.grid_slot))
     objects.append(sc.brakezones(track, CORNERS, TIGHT, arcade.corner_speed))
     objects.append(sc.nitro_triggers(track))
     objects.append({"template": "templates/hud/RaceHUD", "name": "HUD"})
