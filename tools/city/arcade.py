@@ -84,6 +84,12 @@ def race_objects(city):
                          obj("TimeTrialStart", position=start_pos, rotation=(0, start_yaw, 0))])
 
 
+def race_hud():
+    """The race HUD of an arcade track: its Exit leads back to the arcade's own menu."""
+    return {"template": "templates/hud/RaceHUD", "name": "HUD",
+            "overrides": {"Kestrel::RaceUI": {"menuScene": "ArcadeMenu"}}}
+
+
 def build_scene(city):
     objects = []
     gameplay = mc.build_scene(city)["objects"]
@@ -104,9 +110,7 @@ def build_scene(city):
     objects.append(sc.brakezones(city, [(x * mc.SCALE, z * mc.SCALE, r) for x, z, r in mc.CORNERS], mc.TIGHT,
                                  corner_speed))
     objects.append(sc.nitro_triggers(city))
-    # The race's Exit leads back to the arcade's own menu.
-    objects.append({"template": "templates/hud/RaceHUD", "name": "HUD",
-                    "overrides": {"Kestrel::RaceUI": {"menuScene": "ArcadeMenu"}}})
+    objects.append(race_hud())
     objects.append({"template": "templates/hud/RaceAudio", "name": "RaceAudio"})
     objects.append(obj("InputManager", [{"type": "Kestrel::InputManager"}]))
     objects.append(mc.camera_rig(city, CHASE))

@@ -268,7 +268,7 @@ def build_scene(track, gameplay):
     objects.append(sc.grid_markings(track, arcade.GRID_SLOTS, arcade.grid_slot))
     objects.append(sc.brakezones(track, CORNERS, TIGHT, arcade.corner_speed))
     objects.append(sc.nitro_triggers(track))
-    objects.append({"template": "templates/hud/RaceHUD", "name": "HUD"})
+    objects.append(arcade.race_hud())
     objects.append({"template": "templates/hud/RaceAudio", "name": "RaceAudio"})
     objects.append(obj("InputManager", [{"type": "Kestrel::InputManager"}]))
     objects.append(mc.camera_rig(track, arcade.CHASE))
