@@ -22,7 +22,10 @@ LOOKS = {
 # The kit cars the player races (resources/PlayerVehicles): each has its own body and rim
 # materials, so the arcade's paint and rims tint that car alone.
 PLAYER_CARS = ["KitCar", "KitCarGT"]
-BODY_COLORS = [[1, 1, 1, 1], [0.95, 0.25, 0.2, 1], [0.25, 0.5, 1.0, 1], [0.3, 0.85, 0.35, 1], [1.0, 0.8, 0.2, 1],
+# The paints tint a white body (a plain white material or a neutral texture: see
+# tools/textures/make_textures.py), so each swatch is the colour the car gets. Red, the kit car's
+# own look, is the default.
+BODY_COLORS = [[0.95, 0.25, 0.2, 1], [1, 1, 1, 1], [0.25, 0.5, 1.0, 1], [0.3, 0.85, 0.35, 1], [1.0, 0.8, 0.2, 1],
                [0.35, 0.35, 0.4, 1]]
 RIM_COLORS = [[0.75, 0.75, 0.78, 1], [0.12, 0.12, 0.14, 1], [0.95, 0.75, 0.25, 1], [0.9, 0.2, 0.2, 1]]
 

@@ -193,8 +193,10 @@ def tread(path, width=32, height=64):
     write_png(path, width, height, px)
 
 
-# The kit cars: (base, stripe, accent, pattern); the player's car and three AI looks.
-CARS = {"kitcar": ("#E63946", "#F1FAEE", "#1D3557", "band"), "ai_car1": ("#2F80ED", "#FFFFFF", "#F2C12E", "swoosh"),
+# The kit cars: (base, stripe, accent, pattern); the player's car and three AI looks. The player's
+# car is repainted by tinting its body, so its body is white with grey details: the tint then shows
+# as exactly the chosen paint, the band as a deeper shade of it and the pinstripe near black.
+CARS = {"kitcar": ("#FFFFFF", "#A8A8A8", "#262626", "band"), "ai_car1": ("#2F80ED", "#FFFFFF", "#F2C12E", "swoosh"),
         "ai_car2": ("#F2C12E", "#1F2A44", "#FFFFFF", "split"), "ai_car3": ("#27AE60", "#F4F4F4", "#1B5E3A", "dots")}
 
 PAINTS = {
