@@ -187,7 +187,7 @@ void Motorbike_Controller::OnPhysicsStep() {
   AlignWheels(step);
   body->AddForce(-transform().up() * downforce * body->velocity().magnitude());
   Lean(step);
-  LimitPitch();
+  HoldPosture();
   velocityDir = transform().InverseTransformDirection(body->velocity());
 }
 
@@ -287,14 +287,15 @@ void Motorbike_Controller::Lean(float dt) {
   rigid->set_centerOfMass(Vector3::Scale(centerOfMass, self.localScale()));
 }
 
-void Motorbike_Controller::LimitPitch() {
+void Motorbike_Controller::HoldPosture() {
   engine::RigidBody& body = *rigid;
   engine::Transform& self = transform();
   const float pitch = engine::Mathf::DeltaAngle(0.0f, self.eulerAngles().x);
   Vector3 spin = self.InverseTransformDirection(body.angularVelocity());
   const float allowed = motorbike::LimitPitchRate(pitch, spin.x, maxWheelieAngle, maxStoppieAngle);
-  if (allowed == spin.x) return;
+  if (allowed == spin.x && spin.z == 0.0f) return;
   spin.x = allowed;
+  spin.z = 0.0f;  // the body never rolls, whichever way it heads
   body.set_angularVelocity(self.TransformDirection(spin));
 }
 

@@ -105,7 +105,7 @@ class Motorbike_Controller : public engine::Behaviour {
   void Traction();
   void SpeedLimiter();
   void Lean(float dt);
-  void LimitPitch();
+  void HoldPosture();
   void Slipstream();
   void Nitro();
   void EngineSound();
