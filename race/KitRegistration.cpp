@@ -41,6 +41,7 @@
 #include "vehicles/Car_Controller.h"
 #include "vehicles/InputManager.h"
 #include "vehicles/MobileControlManager.h"
+#include "vehicles/Motorbike_Controller.h"
 #include "vehicles/OpponentControl.h"
 #include "vehicles/PlayerControl.h"
 #include "vehicles/Skidmark.h"
@@ -72,7 +73,8 @@ void RegisterKit() {
                         PlayerControl::MobileSteerType, PlayerControl, OpponentControl::AiDifficulty,
                         OpponentControl::AiState, OpponentControl, UIButton::ButtonAction, UIButton,
                         MobileControlManager, Car_Controller::Propulsion, Car_Controller::SpeedUnit,
-                        Car_Controller, SurfaceManager::SurfaceType, SurfaceManager::TerrainSurface,
+                        Car_Controller, Motorbike_Controller::SpeedUnit, Motorbike_Controller,
+                        SurfaceManager::SurfaceType, SurfaceManager::TerrainSurface,
                         SurfaceManager::PhysicMaterialSurface, SurfaceManager, Skidmark, Wheels,
                         VehicleLivery>();
   // menu/
