@@ -27,6 +27,7 @@ VEHICLES = [
     ("Bus1", "CITY BUS", 0, True),
     ("Bus2", "METRO EXPRESS", 0, True),
     ("Bus3", "COACH", 0, True),
+    ("KitMotorbike", "KIT MOTORBIKE", 0, False),
 ]
 BUS_NAMES = ["Bus1", "Bus2", "Bus3"]  # the store's catalogue order
 RIM_PRICES = [0, 2000, 5000, 8000]
@@ -38,7 +39,7 @@ def display_vehicle(index, name):
     """The look of the vehicle template (body, wheels, lights) without its physics, with its livery."""
     with open(os.path.join(fe.ROOT, "resources", "PlayerVehicles", name + ".json")) as f:
         vehicle = json.load(f)
-    keep = [c for c in vehicle["children"] if c["name"] in ("Body", "WheelMeshes", "BrakeLights")]
+    keep = [c for c in vehicle["children"] if c["name"] in ("Body", "Chassis", "WheelMeshes", "BrakeLights")]
     liveries = [c for c in vehicle["components"] if c["type"] == "Kestrel::VehicleLivery"]
     o = {"name": name, "active": index == 0, "transform": {"position": [0, 0, 0]}, "children": keep}
     if liveries:

@@ -11,6 +11,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "race/RaceManager.h"
 #include "race/Statistics.h"
+#include "vehicles/Motorbike_Controller.h"
 
 namespace Kestrel {
 
@@ -19,16 +20,28 @@ bool DataLoader::IsPlainResourceName(const std::string& name) {
          name.find('\\') == std::string::npos && name.find("..") == std::string::npos;
 }
 
-bool DataLoader::IsVehicleTemplate(const engine::Template& candidate) {
-  const engine::TypeInfo* statistics = engine::TypeRegistry::Instance().Find<Statistics>();
+namespace {
+
+// Whether the template's root object lists a component of the reflected type.
+bool RootCarries(const engine::Template& candidate, const engine::TypeInfo* wanted) {
   const auto components = candidate.root.find("components");
-  if (!statistics || components == candidate.root.end() || !components->is_array()) return false;
+  if (!wanted || components == candidate.root.end() || !components->is_array()) return false;
   for (const auto& component : *components) {
     const auto type = component.find("type");
     if (type == component.end() || !type->is_string()) continue;
-    if (engine::TypeRegistry::Instance().FindByName(type->get<std::string>()) == statistics) return true;
+    if (engine::TypeRegistry::Instance().FindByName(type->get<std::string>()) == wanted) return true;
   }
   return false;
+}
+
+}  // namespace
+
+bool DataLoader::IsVehicleTemplate(const engine::Template& candidate) {
+  return RootCarries(candidate, engine::TypeRegistry::Instance().Find<Statistics>());
+}
+
+bool DataLoader::IsMotorbikeTemplate(const engine::Template& candidate) {
+  return RootCarries(candidate, engine::TypeRegistry::Instance().Find<Motorbike_Controller>());
 }
 
 TemplateHandle DataLoader::LoadVehicle(const std::string& name) {
@@ -54,6 +67,8 @@ void DataLoader::LoadRacePreferences() {
     const std::string vehicle = store.GetString("PlayerVehicle");
     engine::Log::Info("Loading Player Vehicle : {}", vehicle);
     race.playerCar = LoadVehicle(vehicle);
+    if (race.playerCar && !motorbikeOpponents.empty() && IsMotorbikeTemplate(*race.playerCar))
+      race.opponentCars = motorbikeOpponents;
   }
   if (store.HasKey("PlayerName")) {
     const std::string name = store.GetString("PlayerName");
@@ -107,5 +122,6 @@ void DataLoader::LoadRacePreferences() {
 BUSGAME_REFLECT(Kestrel::DataLoader) {
   type.Base<engine::Behaviour>()
       .Field("ResourceFolder", &Kestrel::DataLoader::ResourceFolder)
+      .Field("motorbikeOpponents", &Kestrel::DataLoader::motorbikeOpponents)
       .Operation("LoadRacePreferences", &Kestrel::DataLoader::LoadRacePreferences);
 }

@@ -78,7 +78,8 @@ def race_objects(city):
         "continueAfterFinish": True, "showRacerNames": True, "showRacerPointers": False,
         "racerName": {"template": "templates/hud/RacerName"},
     }
-    return obj("RaceManager", [manager, {"type": "Kestrel::DataLoader"}, {"type": "Kestrel::RankManager"},
+    return obj("RaceManager", [manager, {"type": "Kestrel::DataLoader",
+                                "motorbikeOpponents": [{"template": "templates/AIMotorbike%d" % k} for k in (1, 2, 3)]}, {"type": "Kestrel::RankManager"},
                                {"type": "Kestrel::ReplayManager"}],
                children=[route, spawn, checkpoints(city),
                          obj("TimeTrialStart", position=start_pos, rotation=(0, start_yaw, 0))])

@@ -128,6 +128,19 @@ def nitro_flame(name, x, z):
                position=(x, 0.42, z), rotation=(0, 180, 0))
 
 
+def racer_components(mass, controller, display_name, player, wander):
+    """What makes a kit vehicle a racer: its body, controller, record, progress and both drivers (the
+    AI one switched off on the player's vehicle)."""
+    components = [rigid_body(mass, drag=0.01, angular_drag=0.0), controller,
+                  {"type": "Kestrel::Statistics", "racerDetails": {"vehicleName": display_name}},
+                  {"type": "Kestrel::ProgressTracker"},
+                  {"type": "Kestrel::OpponentControl", "enabled": not player, "sensorHeight": 0.55,
+                   "steerSensitivity": 0.03, "maxWanderDistance": wander, "cautionAngle": 40.0}]
+    if player:
+        components.append({"type": "Kestrel::PlayerControl"})
+    return components
+
+
 def car_object(name, material, overrides, player, sounds=True):
     c = CAR
     r, susp = c["radius"], c["suspension"]
@@ -158,13 +171,8 @@ def car_object(name, material, overrides, player, sounds=True):
         controller[label + "_Wheel"] = ref("/%s/WheelMeshes/%s" % (name, label))
         controller[label + "_WheelCollider"] = ref("/%s/Wheels/Wheel%s" % (name, label), "WheelCollider")
     top = 0.3 + c["height"]
-    components = [rigid_body(c["mass"], drag=0.01, angular_drag=0.0), controller,
-                  {"type": "Kestrel::Statistics", "racerDetails": {"vehicleName": DISPLAY_NAMES.get(name, name)}},
-                  {"type": "Kestrel::ProgressTracker"},
-                  {"type": "Kestrel::OpponentControl", "enabled": not player, "sensorHeight": 0.55,
-                   "steerSensitivity": 0.03, "maxWanderDistance": 1.5, "cautionAngle": 40.0}]
+    components = racer_components(c["mass"], controller, DISPLAY_NAMES.get(name, name), player, 1.5)
     if player:
-        components.append({"type": "Kestrel::PlayerControl"})
         components.append(livery(name))
     brake_lights = [piece("box", (s * (c["width"] / 2 - 0.25), top - 0.15, -half - 0.02), (0.36, 0.13, 0.03), 0,
                           solid=False) for s in (-1, 1)]

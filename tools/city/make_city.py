@@ -131,6 +131,8 @@ def main():
     materials.write_all(root)
     buses.write_all(root)
     cars.write_all(root)
+    import bikes
+    bikes.write_all(root)
     write_names(root)
     import stations
     stations.write_templates(root)
