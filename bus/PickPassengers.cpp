@@ -13,15 +13,13 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/Text.h"
 #include "frontend/LevelStatics.h"
+#include "frontend/UnlockStatus.h"
 #include "hud/RaceUI.h"
 #include "race/ProgressTracker.h"
 #include "race/RaceManager.h"
 #include "race/Statistics.h"
 
 namespace {
-
-constexpr const char* kLocked = "Locked";
-constexpr const char* kUnlocked = "Unlocked";
 
 // The HUD's next-level button on the race-complete panel, when the HUD has one.
 void ShowNextLevelButton(bool show) {
@@ -89,8 +87,8 @@ void PickPassengers::FinishLine() {
     LevelStatics& level = LevelStatics::Of(w);
     if (stats.rank == 1) {
       const int next = level.currentLevel + 1;
-      if (BusPrefs::GetLevelUnlockStatus(w, next) == kLocked)
-        BusPrefs::SetLevelUnlockStatus(w, next, kUnlocked);
+      if (BusPrefs::GetLevelUnlockStatus(w, next) == UnlockStatus::kLocked)
+        BusPrefs::SetLevelUnlockStatus(w, next, UnlockStatus::kUnlocked);
       ShowNextLevelButton(level.currentLevel != level.totalLevels);
       BusPrefs::SetCash(w, BusPrefs::GetCash(w) + level.levelCash);
       paid = level.levelCash;

@@ -9,11 +9,7 @@
 #include "frontend/FrontEndSupport.h"
 #include "frontend/LevelStatics.h"
 #include "frontend/PlayerPrefsManager.h"
-
-namespace {
-constexpr const char* kUnlocked = "Unlocked";
-constexpr const char* kLocked = "Locked";
-}  // namespace
+#include "frontend/UnlockStatus.h"
 
 int LevelsManager::currentLevel(engine::World& world) {
   return LevelStatics::Of(world).currentLevel;
@@ -37,10 +33,10 @@ void LevelsManager::LoadLevels() {
   PlayerPrefsManager& prefs = FrontEnd::Prefs(world());
   const int count = static_cast<int>(levelBtns.size());
   for (int n = 1; n <= count; ++n)
-    if (!prefs.CheckLevelUnlockStatusKey(n)) prefs.SetLevelUnlockStatus(n, n == 1 ? kUnlocked : kLocked);
+    if (!prefs.CheckLevelUnlockStatusKey(n)) prefs.SetLevelUnlockStatus(n, n == 1 ? UnlockStatus::kUnlocked : UnlockStatus::kLocked);
   // Each button follows its own key, not the order of the levels.
   for (int n = 1; n <= count; ++n) {
-    const bool unlocked = prefs.GetLevelUnlockStatus(n) == kUnlocked;
+    const bool unlocked = prefs.GetLevelUnlockStatus(n) == UnlockStatus::kUnlocked;
     const auto i = static_cast<std::size_t>(n - 1);
     FrontEnd::Required(levelBtns[i], "levelBtns").set_interactable(unlocked);
     if (i < levelLocks.size())
@@ -54,8 +50,8 @@ void LevelsManager::OnPlayLevelBtnClick(int lvlNum) {
   // screen stays usable.
   if (lvlNum < 1 || lvlNum > static_cast<int>(levels.size())) {
     engine::Log::Error(
-        "LevelsManager on '{}': level button {} has no row in 'levels' ({} rows); nothing is loaded",
-        gameObject().name(), lvlNum, levels.size());
+        "{}: level button {} has no row in 'levels' ({} rows); nothing is loaded",
+        Describe(), lvlNum, levels.size());
     return;
   }
   LevelStatics::Of(world()).currentLevel = lvlNum;

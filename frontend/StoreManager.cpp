@@ -18,11 +18,7 @@
 #include "frontend/FrontEndSupport.h"
 #include "frontend/PlayerPrefsManager.h"
 #include "frontend/StoreStatics.h"
-
-namespace {
-constexpr const char* kUnlocked = "Unlocked";
-constexpr const char* kLocked = "Locked";
-}  // namespace
+#include "frontend/UnlockStatus.h"
 
 int StoreManager::currentBusNum(engine::World& world) {
   return StoreStatics::Of(world).currentBusNum;
@@ -65,34 +61,34 @@ void StoreManager::LoadBusData() {
     const Bus& bus = busList[static_cast<std::size_t>(n - 1)];
     // The first bus (and any free one) is owned from the start; the others are bought with cash.
     if (!prefs.CheckBusUnlockStatusKey(n))
-      prefs.SetBusUnlockStatus(n, n == 1 || bus.bus_price == 0 ? kUnlocked : kLocked);
+      prefs.SetBusUnlockStatus(n, n == 1 || bus.bus_price == 0 ? UnlockStatus::kUnlocked : UnlockStatus::kLocked);
     if (!prefs.CheckCurrentBusColorKey(n)) prefs.SetCurrentBusColorNumber(n, 1);
     if (engine::SceneObject* model = bus.busObj.get()) model->SetActive(false);
   }
   FrontEnd::Required(cashText, "cashText").text = std::to_string(prefs.GetCash());
 
   if (count == 0) {
-    engine::Log::Error("StoreManager on '{}': 'busList' is empty; there is no bus to show",
-                       gameObject().name());
+    engine::Log::Error("{}: 'busList' is empty; there is no bus to show",
+                       Describe());
     return;
   }
   busNum() = prefs.GetCurrentBusNumber();
   if (!BusAt(busNum())) {
     engine::Log::Error(
-        "StoreManager on '{}': stored bus number {} is outside the catalogue of {} buses; showing bus 1",
-        gameObject().name(), busNum(), count);
+        "{}: stored bus number {} is outside the catalogue of {} buses; showing bus 1",
+        Describe(), busNum(), count);
     busNum() = 1;
   }
   Bus& bus = *BusAt(busNum());
   colorNum() = prefs.GetCurrentBusColorNumber(busNum());
   if (colorNum() < 1 || colorNum() > static_cast<int>(bus.colors.size())) {
     engine::Log::Error(
-        "StoreManager on '{}': stored colour {} of bus {} is outside its {} colours; using colour 1",
-        gameObject().name(), colorNum(), busNum(), bus.colors.size());
+        "{}: stored colour {} of bus {} is outside its {} colours; using colour 1",
+        Describe(), colorNum(), busNum(), bus.colors.size());
     colorNum() = 1;
   }
 
-  ShowOwnedLayout(prefs.GetBusUnlockStatus(busNum()) != kLocked);
+  ShowOwnedLayout(prefs.GetBusUnlockStatus(busNum()) != UnlockStatus::kLocked);
   UpdateArrows();
   if (engine::SceneObject* model = bus.busObj.get()) model->SetActive(true);
   TintSwatches(bus);
@@ -123,8 +119,8 @@ void StoreManager::UpdateArrows() {
 
 bool StoreManager::Paint(const Bus& bus, int number, const char* why) {
   if (number < 1 || number > static_cast<int>(bus.colors.size())) {
-    engine::Log::Error("StoreManager on '{}': {} {} of bus '{}' is outside its {} colours",
-                       gameObject().name(), why, number, bus.busName, bus.colors.size());
+    engine::Log::Error("{}: {} {} of bus '{}' is outside its {} colours",
+                       Describe(), why, number, bus.busName, bus.colors.size());
     return false;
   }
   const auto& texture = bus.colors[static_cast<std::size_t>(number - 1)];
@@ -165,8 +161,8 @@ void StoreManager::OnChooseBusBtnClick(int val) {
   FrontEnd::Click(world());
   const int next = busNum() + val;
   if (!BusAt(next)) {
-    engine::Log::Error("StoreManager on '{}': there is no bus {} in the catalogue of {} buses",
-                       gameObject().name(), next, busList.size());
+    engine::Log::Error("{}: there is no bus {} in the catalogue of {} buses",
+                       Describe(), next, busList.size());
     return;
   }
   busNum() = next;
@@ -175,7 +171,7 @@ void StoreManager::OnChooseBusBtnClick(int val) {
     if (engine::SceneObject* model = busList[static_cast<std::size_t>(n - 1)].busObj.get())
       model->SetActive(n == busNum());
   TintSwatches(*BusAt(busNum()));
-  ShowOwnedLayout(FrontEnd::Prefs(world()).GetBusUnlockStatus(busNum()) != kLocked);
+  ShowOwnedLayout(FrontEnd::Prefs(world()).GetBusUnlockStatus(busNum()) != UnlockStatus::kLocked);
   FrontEnd::SetActive(notEnoughCashPanel, "notEnoughCashPanel", false);
 }
 
@@ -183,7 +179,7 @@ void StoreManager::OnSelectBusBtnClick() {
   FrontEnd::Click(world());
   const Bus* bus = BusAt(busNum());
   if (!bus) {
-    engine::Log::Error("StoreManager on '{}': no bus on show to select", gameObject().name());
+    engine::Log::Error("{}: no bus on show to select", Describe());
     return;
   }
   PlayerPrefsManager& prefs = FrontEnd::Prefs(world());
@@ -198,13 +194,13 @@ void StoreManager::OnBuyBusBtnClick() {
   PlayerPrefsManager& prefs = FrontEnd::Prefs(world());
   const int cash = prefs.GetCash();
   const Bus* bus = BusAt(busNum());
-  if (!bus || prefs.GetBusUnlockStatus(busNum()) != kLocked) return;  // nothing to buy
+  if (!bus || prefs.GetBusUnlockStatus(busNum()) != UnlockStatus::kLocked) return;  // nothing to buy
   if (cash < bus->bus_price) {
     FrontEnd::SetActive(notEnoughCashPanel, "notEnoughCashPanel", true);
     return;
   }
   ShowOwnedLayout(true);
-  prefs.SetBusUnlockStatus(busNum(), kUnlocked);
+  prefs.SetBusUnlockStatus(busNum(), UnlockStatus::kUnlocked);
   prefs.SetCash(cash - bus->bus_price);
   FrontEnd::Required(cashText, "cashText").text = std::to_string(prefs.GetCash());
 }
@@ -233,8 +229,8 @@ void StoreManager::PlaceColorMarker() {
   engine::SceneObject& marker = FrontEnd::Required(selectedColorObj, "selectedColorObj");
   marker.SetActive(true);
   if (colorNum() < 1 || colorNum() > static_cast<int>(colorsBtn.size())) {
-    engine::Log::Error("StoreManager on '{}': there is no colour button {} for the marker ({} buttons)",
-                       gameObject().name(), colorNum(), colorsBtn.size());
+    engine::Log::Error("{}: there is no colour button {} for the marker ({} buttons)",
+                       Describe(), colorNum(), colorsBtn.size());
     return;
   }
   engine::SceneObject& button =

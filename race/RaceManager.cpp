@@ -59,8 +59,8 @@ void RaceManager::OnStart() {
   AdjustToRaceType();
   if (!pathContainer) {
     engine::Log::Error(
-        "RaceManager on '{}': the field \"pathContainer\" names no route; the race cannot start",
-        gameObject().Path());
+        "{}: the field \"pathContainer\" names no route; the race cannot start",
+        Describe());
     return;
   }
   ConfigureNodes();
@@ -275,8 +275,8 @@ void RaceManager::LoadRacerNames() {
   if (!text) {
     engine::Log::Warning(
         "Names not found! Please add a .txt file named 'RacerNames' with a list of names to /Resources "
-        "folder. (RaceManager on '{}' looked for resources/RacerNames.txt)",
-        gameObject().Path());
+        "folder. ({} looked for resources/RacerNames.txt)",
+        Describe());
     return;
   }
   opponentNames = text;

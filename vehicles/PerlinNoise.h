@@ -1,8 +1,10 @@
 #pragma once
-// Two-dimensional gradient (Perlin) noise with values about 0..1, smooth in both coordinates:
-// the AI drivers' slow wander and throttle waver.
+// The AI drivers' slow wander and throttle waver use the engine's gradient noise (values about
+// 0..1, smooth in both coordinates); this name keeps their call sites short.
+#include "engine/math/Mathf.h"
+
 namespace Kestrel {
 
-float PerlinNoise(float x, float y);
+inline float PerlinNoise(float x, float y) { return engine::Mathf::PerlinNoise(x, y); }
 
 }  // namespace Kestrel

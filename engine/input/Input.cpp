@@ -275,7 +275,9 @@ void Input::ReportUnknown(std::string_view name) const {
     Log::Error("Input axis or button '{}' is not set up in the input map", name);
 }
 
-float Input::GetAxis(std::string_view name) const {
+// The strongest of the axis's bindings (after each one's dead zone or raw value, and its invert),
+// where a scripted value counts as one more binding.
+float Input::StrongestBinding(std::string_view name, bool raw) const {
   const auto* indices = BindingsNamed(name);
   auto scripted = scriptedAxes_.find(name);
   if (!indices && scripted == scriptedAxes_.end()) {
@@ -286,8 +288,13 @@ float Input::GetAxis(std::string_view name) const {
   if (indices) {
     for (int i : *indices) {
       const AxisBinding& binding = map_.bindings[static_cast<std::size_t>(i)];
-      float value = axisValues_[static_cast<std::size_t>(i)];
-      if (binding.source == AxisSource::Keys && std::fabs(value) < binding.dead) value = 0.0f;
+      float value;
+      if (raw) {
+        value = BindingRaw(binding);
+      } else {
+        value = axisValues_[static_cast<std::size_t>(i)];
+        if (binding.source == AxisSource::Keys && std::fabs(value) < binding.dead) value = 0.0f;
+      }
       if (binding.invert) value = -value;
       if (std::fabs(value) > std::fabs(best)) best = value;
     }
@@ -295,24 +302,9 @@ float Input::GetAxis(std::string_view name) const {
   return best;
 }
 
-float Input::GetAxisRaw(std::string_view name) const {
-  const auto* indices = BindingsNamed(name);
-  auto scripted = scriptedAxes_.find(name);
-  if (!indices && scripted == scriptedAxes_.end()) {
-    ReportUnknown(name);
-    return 0.0f;
-  }
-  float best = scripted != scriptedAxes_.end() ? scripted->second : 0.0f;
-  if (indices) {
-    for (int i : *indices) {
-      const AxisBinding& binding = map_.bindings[static_cast<std::size_t>(i)];
-      float value = BindingRaw(binding);
-      if (binding.invert) value = -value;
-      if (std::fabs(value) > std::fabs(best)) best = value;
-    }
-  }
-  return best;
-}
+float Input::GetAxis(std::string_view name) const { return StrongestBinding(name, false); }
+
+float Input::GetAxisRaw(std::string_view name) const { return StrongestBinding(name, true); }
 
 bool Input::BindingHeld(const AxisBinding& binding, bool (Input::*test)(KeyCode) const) const {
   return binding.source == AxisSource::Keys &&

@@ -121,6 +121,7 @@ class Input : public WorldSystem {
   void UpdateAxes(float dt);
   void UpdateTouches();
   float BindingRaw(const AxisBinding& binding) const;
+  float StrongestBinding(std::string_view name, bool raw) const;
   float BindingTarget(const AxisBinding& binding) const;
   bool BindingHeld(const AxisBinding& binding, bool (Input::*test)(KeyCode) const) const;
   // Whether any binding of the named button passes the key test; an unknown name is reported once.
