@@ -19,6 +19,7 @@ QualitySettings QualitySettings::Level(int level) {
     case 3:
       q = {"High", true, 1024, 50.0f, 2, 2, 1.0f, true, 2, 1.0f, 1.0f};
       q.softwareRenderScale = 0.6f;
+      q.softwareShadowResolution = 512;
       break;
     case 4:
       q = {"Very High", true, 2048, 90.0f, 3, 4, 1.0f, true, 4, 1.25f, 8.0f, true};

@@ -25,6 +25,13 @@ struct QualitySettings {
   // CPU, so a level meant to run smoothly there draws the 3D view smaller and scales it up; the
   // HUD stays at the window's resolution.
   float softwareRenderScale = 0.0f;
+  // The shadow map's side on a software rasteriser (0: shadowResolution). Drawing the casters
+  // into the map is a fixed cost of every frame there, whatever the 3D resolution.
+  int softwareShadowResolution = 0;
+
+  int ShadowResolution(bool softwareRasteriser) const {
+    return softwareRasteriser && softwareShadowResolution > 0 ? softwareShadowResolution : shadowResolution;
+  }
 
   static constexpr int kLevelCount = 6;
   // The built-in table; out-of-range levels clamp.

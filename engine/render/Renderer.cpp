@@ -437,7 +437,9 @@ void Renderer::RenderShadows(Camera& camera) {
       std::fabs(sun->transform().forward().y) > 0.99f ? Vector3::forward() : Vector3::up());
   const Matrix4x4 atOrigin = Matrix4x4::WorldToCamera(Vector3::zero(), rotation);
   Vector3 local = atOrigin.MultiplyPoint3x4(center);
-  const float texel = 2.0f * radius / static_cast<float>(std::max(quality_.shadowResolution, 16));
+  const float texel =
+      2.0f * radius /
+      static_cast<float>(std::max(quality_.ShadowResolution(backend_->softwareRasteriser()), 16));
   local.x = std::floor(local.x / texel) * texel;
   local.y = std::floor(local.y / texel) * texel;
   center = atOrigin.inverse().MultiplyPoint3x4(local);

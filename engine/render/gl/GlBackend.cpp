@@ -257,7 +257,7 @@ void GlBackend::DrawInstanced(const gl::GlMesh::Range& range, std::size_t firstI
 }
 
 void GlBackend::RenderShadowMap(const Matrix4x4& lightViewProjection, std::span<const DrawItem> casters) {
-  const int size = std::clamp(quality_.shadowResolution, 256, 8192);
+  const int size = std::clamp(quality_.ShadowResolution(softwareRasteriser_), 256, 8192);
   if (size != shadowSize_) {
     if (!shadowTexture_) glGenTextures(1, &shadowTexture_);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
