@@ -77,9 +77,12 @@ void OpponentControl::OnCreate() {
   bike_controller_ = GetComponent<Motorbike_Controller>();
   physicsCarController_ = GetComponent<engine::CarController>();
   body_ = gameObject().GetComponentInParent<engine::RigidBody>();
-  // The package's controller takes its inputs from this driver from now on.
-  if (engine::CarController* bus = physicsCarController_.get()) bus->externalController = true;
   randomValue_ = world().random().Value() * 100.0f;
+  // The package's controller takes its inputs from this driver from now on; a driver that
+  // starts disabled waits in the template and leaves them to the player until the race hands
+  // it the bus (AIMode switches both).
+  if (!enabled()) return;
+  if (engine::CarController* bus = physicsCarController_.get()) bus->externalController = true;
 }
 
 void OpponentControl::OnStart() {

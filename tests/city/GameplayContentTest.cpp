@@ -202,9 +202,12 @@ TEST(GameplayTemplates, BusesDifferAndOwnTheirPaint) {
     for (const char* type :
          {"RigidBody", "CarController", "Kestrel::Statistics", "Kestrel::ProgressTracker", "PickPassengers"})
       EXPECT_NE(Component(bus, type), nullptr) << type;
-    // The player's bus answers the player: an AI driver on it, even a disabled one, would take
-    // the package's inputs for itself. The race adds one when it hands the bus to the AI.
-    EXPECT_EQ(Component(bus, "Kestrel::OpponentControl") != nullptr, !player);
+    // Every bus carries the bus-tuned AI driver; the player's waits disabled for the race to hand
+    // the bus over, so the package's inputs stay the player's.
+    const json* driver = Component(bus, "Kestrel::OpponentControl");
+    ASSERT_NE(driver, nullptr);
+    EXPECT_EQ(driver->value("enabled", true), !player);
+    EXPECT_EQ(driver->value("steerSensitivity", 0.0), 0.035);
     EXPECT_EQ(Component(bus, "Kestrel::PlayerControl") != nullptr, player);
     EXPECT_EQ((*Component(bus, "CarController")).value("externalController", true), !player);
     const json* body = Component(*FindChild(bus, "Body"), "BusBodyBuilder");

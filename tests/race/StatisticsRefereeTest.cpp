@@ -253,6 +253,33 @@ TEST_F(StatisticsRefereeTest, ControlSwitchesBetweenPlayerAndAI) {
   EXPECT_TRUE(driver->enabled());
 }
 
+TEST_F(StatisticsRefereeTest, AIModeWakesTheTemplatesOwnTunedDriver) {
+  // As the player's bus template has it: a disabled, tuned driver that must leave the package's
+  // inputs to the player until the race hands the bus over.
+  Racer racer = AddRacer("Bus", 0.0f, true);
+  racer.object->SetActive(false);
+  auto& package = racer.object->AddComponent<engine::CarController>();
+  auto& driver = racer.object->AddComponent<OpponentControl>();
+  driver.set_enabled(false);
+  driver.steerSensitivity = 0.035f;
+  racer.object->SetActive(true);
+  Step();
+  EXPECT_FALSE(package.externalController) << "a disabled driver took the player's bus";
+
+  racer.stats->AIMode();
+  Step();
+  EXPECT_EQ(racer.object->GetComponents<OpponentControl>().size(), 1u);
+  EXPECT_TRUE(driver.enabled());
+  EXPECT_TRUE(package.externalController);
+  EXPECT_FLOAT_EQ(driver.steerSensitivity, 0.035f) << "the template's tuning drives";
+
+  racer.stats->PlayerMode();
+  Step();
+  EXPECT_FALSE(package.externalController);
+  racer.stats->AIMode();
+  EXPECT_TRUE(package.externalController);
+}
+
 TEST_F(StatisticsRefereeTest, FinishWithoutContinuingFreezesTheRacer) {
   race->continueAfterFinish = false;
   Racer racer = AddRacer("Bus", 0.0f, true);

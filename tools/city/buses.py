@@ -79,14 +79,15 @@ def bus_object(key, name, body_material, glass_material, player):
                   {"type": "Kestrel::Statistics", "racerDetails": {"vehicleName": m["display"]}},
                   {"type": "Kestrel::ProgressTracker"},
                   {"type": "PickPassengers"}]
-    # The player's bus carries no AI driver: the driver's creation hook would hand the package's
-    # inputs to it even while disabled, and the bus would not answer the player. The race adds
-    # one when it hands the bus to the AI (after the finish).
+    # Every bus carries the AI driver tuned for a bus. The player's starts disabled and leaves the
+    # package's inputs to the player; the race switches it on when it hands the bus to the AI
+    # (after the finish, in a knockout), so that it drives as well as the rivals.
+    driver = {"type": "Kestrel::OpponentControl", "sensorHeight": 1.3, "steerSensitivity": 0.035,
+              "maxWanderDistance": 1.5, "cautionAngle": 40.0}
     if player:
         components.append({"type": "Kestrel::PlayerControl"})
-    else:
-        components.append({"type": "Kestrel::OpponentControl", "sensorHeight": 1.3, "steerSensitivity": 0.035,
-                           "maxWanderDistance": 1.5, "cautionAngle": 40.0})
+        driver["enabled"] = False
+    components.append(driver)
     height = m["height"]
     children = [
         obj("Body", [{"type": "BusBodyBuilder", "length": m["length"], "width": m["width"], "height": height,
