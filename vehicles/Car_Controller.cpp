@@ -19,6 +19,7 @@
 #include "race/RaceManager.h"
 #include "race/Statistics.h"
 #include "vehicles/CarDrivetrain.h"
+#include "vehicles/VehicleEffects.h"
 #include "vehicles/Wheels.h"
 
 namespace Kestrel {
@@ -342,41 +343,23 @@ void Car_Controller::Slipstream() {
 
 void Car_Controller::Nitro() {
   const float step = world().time().fixedDeltaTime();
-  engine::AudioSource* sound = nitroAudioSource.get();
-  if (usingNitro && nitroCapacity > 0.0f && motorInput > 0.0f) {
+  const bool boosting = usingNitro && nitroCapacity > 0.0f && motorInput > 0.0f;
+  if (boosting) {
     topSpeed = nitroTopSpeed;
     nitroCapacity = MoveTowards(nitroCapacity, 0.0f, nitroDepletionRate * step);
     rigid->AddForce(forward() * nitroStrength, engine::ForceMode::Acceleration);
-    if (sound) {
-      if (!sound->isPlaying() && sound->isActiveAndEnabled()) sound->Play();
-      sound->volume = Lerp(sound->volume, 1.0f, 2.0f * step);
-      sound->pitch = Lerp(sound->pitch, 1.5f, 2.0f * step);
-    }
-    if (engine::SceneObject* group = nitroGroup.get())
-      for (const auto& child : group->children())
-        if (auto* particles = child->GetComponent<engine::ParticleSystem>()) particles->Emit(1);
   } else {
-    if (sound) {
-      sound->volume = Lerp(sound->volume, 0.0f, 2.0f * step);
-      sound->pitch = Lerp(sound->pitch, 1.0f, 2.0f * step);
-    }
     topSpeed = topspeedCache;
     if (!usingNitro && nitroRegenerationRate > 0.0f)
       nitroCapacity = MoveTowards(nitroCapacity, 1.0f, nitroRegenerationRate * step);
   }
+  NitroEffects(nitroAudioSource.get(), nitroGroup.get(), boosting, step);
 }
 
 // ---------------------------------------------------------------- impacts
 
 void Car_Controller::OnCollisionEnter(const engine::Collision& collision) {
-  if (collision.relativeVelocity.magnitude() < 5.0f) return;
-  const float volume = engine::Mathf::InverseLerp(5.0f, 100.0f, currentSpeed);
-  SoundManager* sound = SoundManager::instance.get();
-  if (!sound || crashSounds.empty()) return;
-  for (const engine::ContactPoint& contact : collision.contacts) {
-    const int pick = world().random().Range(0, static_cast<int>(crashSounds.size()));
-    sound->PlayClip(crashSounds[static_cast<std::size_t>(pick)], contact.point, volume, 1.0f);
-  }
+  PlayImpactSounds(world(), collision, currentSpeed, crashSounds);
 }
 
 }  // namespace Kestrel
