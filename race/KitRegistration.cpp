@@ -39,6 +39,8 @@
 #include "replay/GhostVehicle.h"
 #include "replay/ReplayManager.h"
 #include "vehicles/Car_Controller.h"
+#include "vehicles/IKBoneViewer.h"
+#include "vehicles/IKRacer.h"
 #include "vehicles/InputManager.h"
 #include "vehicles/MobileControlManager.h"
 #include "vehicles/Motorbike_Controller.h"
@@ -76,7 +78,7 @@ void RegisterKit() {
                         Car_Controller, Motorbike_Controller::SpeedUnit, Motorbike_Controller,
                         SurfaceManager::SurfaceType, SurfaceManager::TerrainSurface,
                         SurfaceManager::PhysicMaterialSurface, SurfaceManager, Skidmark, Wheels,
-                        VehicleLivery>();
+                        VehicleLivery, IKRacer, IKBoneViewer>();
   // menu/
   engine::RegisterTypes<ArcadeTrack, ArcadeVehicle, ArcadeMenu>();
   // hud/

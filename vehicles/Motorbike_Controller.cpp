@@ -74,6 +74,7 @@ void Motorbike_Controller::OnStart() {
   topspeedCache = speedLimit = topSpeed;
   nitroTopSpeed = topSpeed + nitroAddedSpeed;
   if (engine::SceneObject* lights = brakelightGroup.get()) lights->SetActive(false);
+  if (const engine::SceneObject* bars = handlebars.get()) handlebarsRest_ = bars->transform().localRotation();
   if (engine::SceneObject* group = nitroGroup.get()) {
     group->SetActive(true);
     SetEmission(*group, false);
@@ -157,9 +158,15 @@ void Motorbike_Controller::SkidFlags() {
   }
 }
 
-// The wheel meshes sit on their colliders' poses (spin, suspension and steering included), and the
-// handlebars turn with the front wheel.
+// The wheel meshes sit on their colliders' poses (spin, suspension and steering included), tilted
+// with the chassis about its pivot so that the wheels lean with the body they carry; the
+// handlebars turn with the front wheel about their own axis, so they lean with the chassis too.
 void Motorbike_Controller::AlignWheels(float /*dt*/) {
+  const engine::SceneObject* body = chassis.get();
+  const engine::Quaternion tilt =
+      body ? body->transform().rotation() * engine::Quaternion::Inverse(transform().rotation())
+           : engine::Quaternion::identity();
+  const Vector3 pivot = body ? body->transform().position() : Vector3::zero();
   for (std::size_t i = 0; i < wheelcolliderList.size(); ++i) {
     engine::Transform* mesh = wheeltransformList[i].get();
     WheelCollider* collider = wheelcolliderList[i].get();
@@ -167,14 +174,11 @@ void Motorbike_Controller::AlignWheels(float /*dt*/) {
     Vector3 position;
     engine::Quaternion rotation;
     collider->GetWorldPose(position, rotation);
-    mesh->set_rotation(rotation);
-    mesh->set_position(position);
+    mesh->SetPositionAndRotation(pivot + tilt * (position - pivot), tilt * rotation);
   }
-  if (engine::SceneObject* bars = handlebars.get()) {
-    const WheelCollider& front = *wheelcolliderList[kFront];
-    bars->transform().set_rotation(front.transform().rotation() *
-                                   engine::Quaternion::AngleAxis(front.steerAngle, Vector3::up()));
-  }
+  if (engine::SceneObject* bars = handlebars.get())
+    bars->transform().set_localRotation(
+        handlebarsRest_ * engine::Quaternion::AngleAxis(wheelcolliderList[kFront]->steerAngle, Vector3::up()));
 }
 
 // ---------------------------------------------------------------- every physics step

@@ -14,6 +14,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
@@ -121,6 +122,7 @@ class Motorbike_Controller : public engine::Behaviour {
   engine::Vector3 velocityDir;
   float currentRotation = 0;
   float nitroTopSpeed = 0;
+  engine::Quaternion handlebarsRest_ = engine::Quaternion::identity();  // the bars' pose with the wheel straight
   bool ready_ = false;  // both wheels and the body were found at set-up
 };
 

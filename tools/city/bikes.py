@@ -3,7 +3,9 @@
 share the wheel effects, nitro flames and sounds of the kit cars. Speeds are in miles per hour."""
 from cars import BODY_COLORS, RIM_COLORS, nitro_flame, racer_components, wheel_effects, write
 from components import asset, box_collider, obj, piece, ref, scenery
+import rider
 
+BARS = (0, 1.02, 0.45)  # the handlebars' centre on the chassis
 BIKE = dict(mass=230, radius=0.33, suspension=0.16, front=0.74, rear=-0.7)
 LOOKS = {
     # name: body colour, suit colour, handling overrides
@@ -36,7 +38,8 @@ def wheel_mesh(name, z, r, rim):
 
 
 def chassis(name):
-    """The body and rider that lean together: tank, seat, fairing, forks, and a rider in a riding pose."""
+    """The body and rider that lean together: tank, seat, fairing, forks, and the rider (rider.py) with
+    its hands on the handlebar grips and its feet on the pegs."""
     bike = [
         piece("box", (0, 0.62, 0.05), (0.34, 0.3, 1.0), 0, solid=False),        # frame and tank
         piece("box", (0, 0.8, -0.35), (0.3, 0.1, 0.6), 1, solid=False),         # seat
@@ -46,23 +49,15 @@ def chassis(name):
         piece("box", (0.12, 0.42, -0.45), (0.1, 0.1, 0.5), 2, solid=False),     # exhaust
         piece("box", (0, 0.92, 0.7), (0.16, 0.1, 0.03), 3, solid=False),        # headlight
     ]
-    rider = [
-        piece("box", (0, 1.1, -0.15), (0.38, 0.55, 0.26), 4, rotation=(40, 0, 0), solid=False),  # torso
-        piece("box", (0, 1.42, 0.1), (0.27, 0.28, 0.3), 5, solid=False),                      # helmet
-        piece("box", (0.2, 1.08, 0.22), (0.09, 0.09, 0.48), 4, rotation=(25, -8, 0), solid=False),   # right arm
-        piece("box", (-0.2, 1.08, 0.22), (0.09, 0.09, 0.48), 4, rotation=(25, 8, 0), solid=False),   # left arm
-        piece("box", (0.17, 0.78, -0.12), (0.13, 0.13, 0.5), 4, rotation=(-10, 0, 0), solid=False),  # thighs
-        piece("box", (-0.17, 0.78, -0.12), (0.13, 0.13, 0.5), 4, rotation=(-10, 0, 0), solid=False),
-        piece("box", (0.18, 0.52, 0.0), (0.11, 0.42, 0.12), 4, rotation=(20, 0, 0), solid=False),    # shins
-        piece("box", (-0.18, 0.52, 0.0), (0.11, 0.42, 0.12), 4, rotation=(20, 0, 0), solid=False),
-    ]
     lights = [piece("box", (0, 0.78, -0.72), (0.16, 0.07, 0.03), 0, solid=False)]
-    materials = [body_material(name), "materials/car_glass", "materials/bus_trim", "materials/bus_headlight",
-                 suit_material(name), body_material(name)]
-    return obj("Chassis", [scenery(bike + rider, materials, static=False, collide=False)], children=[
+    materials = [body_material(name), "materials/car_glass", "materials/bus_trim", "materials/bus_headlight"]
+    rider_materials = [suit_material(name), body_material(name), "materials/tyre", "materials/car_glass"]
+    return obj("Chassis", [scenery(bike, materials, static=False, collide=False)], children=[
         obj("Handlebars", [scenery([piece("box", (0, 0, 0), (0.62, 0.04, 0.04), 0, solid=False)], ["materials/bus_trim"],
-                                   static=False, collide=False)], position=(0, 1.02, 0.45)),
+                                   static=False, collide=False)], position=BARS, children=rider.grip_targets(BARS)),
         obj("BrakeLights", [scenery(lights, ["materials/bus_brakelight"], static=False, collide=False)], active=False),
+        *rider.peg_targets(),
+        rider.rider("/" + name, rider_materials),
     ])
 
 
