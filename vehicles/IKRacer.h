@@ -6,6 +6,7 @@
 // and the IK pass bends them: the head looks at the target, the hands reach their grips and the
 // feet their pegs. Then the fingers take the pose of two reference hands (curled round a grip).
 #include <optional>
+#include <string_view>
 
 #include "engine/anim/BoneMap.h"
 #include "engine/core/Behaviour.h"
@@ -69,6 +70,8 @@ class IKRacer : public engine::Behaviour {
   // The goals the last IK pass set (read by tests and the automation).
   const Goals& goals() const { return goals_; }
   bool hasRig() const { return animator.has_value(); }
+  // A bone of the rig by name (null without a rig or such a bone).
+  engine::Transform* Bone(std::string_view name) const { return animator ? animator->Find(name) : nullptr; }
 
  private:
   void OnAnimatorIK();

@@ -4,12 +4,13 @@
 // to call it.
 #include "engine/reflect/RegisterTypes.h"
 #include "tests/scenarios/ReplayProbe.h"
+#include "tests/scenarios/RiderProbe.h"
 #include "tests/support/TestSupportRegistration.h"
 
 namespace {
 
 [[maybe_unused]] const bool registered =
-    (busgame_test::RegisterTestSupport(), engine::RegisterTypes<busgame_test::ReplayProbe>(),
-     busgame_test::RegisterReplayProbeStatics(), true);
+    (busgame_test::RegisterTestSupport(), engine::RegisterTypes<busgame_test::ReplayProbe, busgame_test::RiderProbe>(),
+     busgame_test::RegisterReplayProbeStatics(), busgame_test::RegisterRiderProbeStatics(), true);
 
 }  // namespace

@@ -10,13 +10,13 @@ import math
 from components import obj, piece, ref, scenery
 
 SEAT = (0.0, 0.92, -0.3)  # the rider's hips
-SHOULDER = (0.19, 1.3, 0.02)
+SHOULDER = (0.19, 1.29, 0.06)
 GRIP = (0.26, 1.045, 0.45)  # palm centre on the bar (the bar is at y 1.02, z 0.45, 0.62 wide)
 HIP = (0.15, 0.9, -0.3)
 PEG = (0.23, 0.42, -0.16)
 UPPER_ARM, LOWER_ARM = 0.3, 0.3
 UPPER_LEG, LOWER_LEG = 0.44, 0.44
-NECK = (0.0, 1.38, 0.06)
+NECK = (0.0, 1.37, 0.1)
 LOOK_AHEAD = 3.0  # metres ahead of the head the rider looks at, moved 1 m sideways at full steer
 # Materials of every bone's box: suit, helmet paint, gloves and boots, visor.
 SUIT, PAINT, DARK, VISOR = 0, 1, 2, 3

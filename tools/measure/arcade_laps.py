@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""An arcade race ("ArcadeCity", or another arcade scene with --scene) with the kit car under AI
-and five AI cars, over several seeds.
+"""An arcade race ("ArcadeCity", or another arcade scene with --scene) with the kit car (or another
+player vehicle with --vehicle, e.g. KitMotorbike, whose rivals are then motorbikes) under AI and
+five AI rivals, over several seeds.
 
 For every seed and racer: the laps closed, the best and last lap times as the HUD shows them, the
 stuck-respawns (the AI driver's respawn requests) and in which laps they fell, and the finishing
@@ -10,7 +11,7 @@ With --reflection the first reflective surface (`Reflection`) is read at the end
 enabled.
 
     tools/measure/arcade_laps.py --busgame BUILD/app/busgame [--scene ArcadeLake --reflection] [--seeds 1-5]
-                                 [--jobs 3] [--laps 3]
+                                 [--jobs 3] [--laps 3] [--vehicle KitMotorbike]
 """
 import argparse
 import concurrent.futures
@@ -24,16 +25,16 @@ REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 RACERS = 6
 POLL_SECONDS = 2
 RACE_SECONDS = 420  # the script cannot branch: it polls this long, finished or not
-FIELDS = ["racerDetails.racerName", "finishedRace", "lap", "bestLapTime", "prevLapTime", "totalRaceTime"]
+FIELDS = ["racerDetails.racerName", "racerDetails.vehicleName", "finishedRace", "lap", "bestLapTime", "prevLapTime", "totalRaceTime"]
 
 
 def racer(i):
     return "type:RankManager:RankManager.racerStats[%d]" % i
 
 
-def make_script(laps, scene, reflection):
+def make_script(laps, scene, reflection, vehicle):
     lines = [
-        "pref set string PlayerVehicle KitCar", "pref set string RaceType Circuit", "pref set int Laps %d" % laps,
+        "pref set string PlayerVehicle %s" % vehicle, "pref set string RaceType Circuit", "pref set int Laps %d" % laps,
         "pref set int Opponents %d" % (RACERS - 1), "pref set string AiDifficulty Meduim",
         "load %s" % scene,
         "until /RaceManager:RaceManager.raceStarted == true 10",
@@ -90,6 +91,7 @@ def run_seed(busgame, seed, script_path, scene):
         get = lambda f: values.get("%s.Statistics.%s" % (racer(i), f), "?")  # noqa: E731
         racers.append({
             "name": get("racerDetails.racerName").strip('"'),
+            "vehicle": get("racerDetails.vehicleName").strip('"'),
             "player": values.get("%s.SceneObject.tag" % racer(i)) == '"Player"',
             "finished": get("finishedRace") == "true",
             "lap": int(get("lap")) if get("lap") != "?" else 0,
@@ -120,12 +122,13 @@ def main():
     parser.add_argument("--jobs", type=int, default=3)
     parser.add_argument("--laps", type=int, default=3)
     parser.add_argument("--scene", default="ArcadeCity")
+    parser.add_argument("--vehicle", default="KitCar", help="the player vehicle (resources/PlayerVehicles/NAME)")
     parser.add_argument("--reflection", action="store_true", help="read whether the scene's reflection is enabled")
     args = parser.parse_args()
     busgame = os.path.abspath(args.busgame)
 
     with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as script:
-        script.write(make_script(args.laps, args.scene, args.reflection))
+        script.write(make_script(args.laps, args.scene, args.reflection, args.vehicle))
     try:
         with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
             results = list(pool.map(lambda s: run_seed(busgame, s, script.name, args.scene), seed_list(args.seeds)))
@@ -140,8 +143,8 @@ def main():
             print("  reflection enabled: %s" % result["reflection"])
         for r in sorted(result["racers"], key=lambda r: (not r["finished"], r["total"] or 0)):
             fmt = lambda t: "%6.2f s" % t if t is not None else "   --   "  # noqa: E731
-            print("  %-14s %s %s  laps closed %d  best %s  last %s  total %s  stuck-respawns %d%s" % (
-                r["name"], "(player)" if r["player"] else "        ", "finished" if r["finished"] else "RUNNING ",
+            print("  %-14s %-14s %s %s  laps closed %d  best %s  last %s  total %s  stuck-respawns %d%s" % (
+                r["name"], r["vehicle"], "(player)" if r["player"] else "        ", "finished" if r["finished"] else "RUNNING ",
                 r["lap"] - 1, fmt(r["best"]), fmt(r["last"]), fmt(r["total"]), r["respawns"],
                 " in laps %s" % r["dirty"] if r["dirty"] else ""))
             closed = min(r["lap"] - 1, args.laps)
