@@ -71,6 +71,7 @@ struct BikeRig {
   Motorbike_Controller* bike = nullptr;
   SceneObject* chassis = nullptr;
   SceneObject* lights = nullptr;
+  SceneObject* bars = nullptr;
 
   BikeRig() {
     SceneObject& ground = world.CreateObject("Ground");
@@ -85,11 +86,16 @@ struct BikeRig {
     box.set_center({0, 0.7f, 0});
     chassis = &world.CreateObject("Chassis", &root.transform());
     lights = &world.CreateObject("BrakeLights", &chassis->transform());
+    bars = &world.CreateObject("Handlebars", &chassis->transform());
+    bars->transform().set_localPosition({0, 1, 0.45f});
     bike = &root.AddComponent<Motorbike_Controller>();
     bike->topSpeed = 80;
     bike->centerOfMass = {0, 0.3f, 0};
     bike->chassis = chassis;
     bike->brakelightGroup = lights;
+    bike->handlebars = bars;
+    bike->frontWheelTransform = &world.CreateObject("FrontMesh", &root.transform()).transform();
+    bike->rearWheelTransform = &world.CreateObject("RearMesh", &root.transform()).transform();
     Ref<WheelCollider>* slots[] = {&bike->frontWheelCollider, &bike->rearWheelCollider};
     for (int i = 0; i < 2; ++i) {
       SceneObject& w = world.CreateObject(i ? "Rear" : "Front", &root.transform());
@@ -120,6 +126,15 @@ TEST(MotorbikeControllerTest, RidesUprightAndTheChassisLeansIntoARightTurn) {
   EXPECT_GE(rig.bike->lean, -40);
   EXPECT_NEAR(Mathf::DeltaAngle(0, rig.chassis->transform().localEulerAngles().z), rig.bike->lean, 0.5f);
   EXPECT_NEAR(rig.roll(), 0, 1.5f) << "the body itself never rolls";
+  // The wheels and the bars lean with the chassis; the front wheel and the bars turn with the steering
+  // (a wheel's right axis is its axle, untouched by its spin).
+  rig.Run(1.0f / 60.0f);
+  const Quaternion tilt = rig.chassis->transform().rotation();
+  const float steer = rig.bike->frontWheelCollider->steerAngle;
+  EXPECT_GT(steer, 5);
+  EXPECT_LT(Vector3::Angle(rig.bike->frontWheelTransform->right(), tilt * Quaternion::Euler(0, steer, 0) * Vector3::right()), 0.5f);
+  EXPECT_LT(Vector3::Angle(rig.bike->rearWheelTransform->right(), tilt * Vector3::right()), 0.5f);
+  EXPECT_LT(Quaternion::Angle(rig.bars->transform().localRotation(), Quaternion::Euler(0, steer, 0)), 0.01f);
   const float pitch = Mathf::DeltaAngle(0, rig.bike->transform().eulerAngles().x);
   EXPECT_GE(pitch, -rig.bike->maxWheelieAngle - 1);
   EXPECT_LE(pitch, rig.bike->maxStoppieAngle + 1);
