@@ -69,9 +69,14 @@ def segment(a, b, width, depth, material, extend=0.0):
     return piece("box", centre, (width, depth, n + extend), material, rotation=(pitch, yaw, 0), solid=False)
 
 
+# Bones whose boxes are too small to show in a shadow cast none (one draw less each).
+NO_SHADOW = ("Hand", "Fingers1", "Fingers2", "Thumb1", "Thumb2", "Foot")
+
+
 def bone(name, offset, pieces, children=None):
     """A bone; its boxes name their materials by index (SUIT, PAINT, DARK, VISOR), filled in by `dress`."""
-    comps = [scenery(pieces, [], static=False, collide=False)] if pieces else None
+    shadows = not name.endswith(NO_SHADOW)
+    comps = [scenery(pieces, [], static=False, collide=False, shadows=shadows)] if pieces else None
     return obj(name, comps, children=children, position=offset)
 
 
