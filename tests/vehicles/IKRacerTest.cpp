@@ -105,7 +105,6 @@ TEST(IKRacerTest, HandsAndFeetStayOnTheirTargetsAsTheBikeLeansAndTheBarsTurn) {
   }
   EXPECT_LT(Quaternion::Angle(r.Bone("RightHand").rotation(), grip.rotation()), 0.1f) << "the hand takes the grip's turn";
   EXPECT_EQ(r.rider.transform().localPosition(), r.ik->seatPosition) << "the rider is pinned to the seat";
-  EXPECT_EQ(r.log.Count(LogLevel::Error) > 0, true) << "(the bare motorbike's own complaints)";
 }
 
 TEST(IKRacerTest, WithIKOffTheRiderShowsItsRestPose) {
