@@ -92,7 +92,7 @@ BUSGAME_REFLECT(scenetest::Kinds) {
       .Field("targets", &Kinds::targets)
       .Field("material", &Kinds::material)
       .Field("texture", &Kinds::texture)
-      .Field("prefab", &Kinds::prefab);
+      .Field("crateTemplate", &Kinds::crateTemplate);
 }
 
 BUSGAME_REFLECT(scenetest::Wiring) {

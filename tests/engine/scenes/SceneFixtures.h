@@ -65,7 +65,7 @@ class Kinds : public engine::Behaviour {
   std::vector<engine::Ref<engine::SceneObject>> targets;
   std::shared_ptr<engine::Material> material;
   std::shared_ptr<engine::Texture> texture;
-  std::shared_ptr<engine::Template> prefab;
+  std::shared_ptr<engine::Template> crateTemplate;
   int working = 0;  // running state: not registered
 };
 
