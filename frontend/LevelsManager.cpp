@@ -33,7 +33,8 @@ void LevelsManager::LoadLevels() {
   PlayerPrefsManager& prefs = FrontEnd::Prefs(world());
   const int count = static_cast<int>(levelBtns.size());
   for (int n = 1; n <= count; ++n)
-    if (!prefs.CheckLevelUnlockStatusKey(n)) prefs.SetLevelUnlockStatus(n, n == 1 ? UnlockStatus::kUnlocked : UnlockStatus::kLocked);
+    if (!prefs.CheckLevelUnlockStatusKey(n))
+      prefs.SetLevelUnlockStatus(n, n == 1 ? UnlockStatus::kUnlocked : UnlockStatus::kLocked);
   // Each button follows its own key, not the order of the levels.
   for (int n = 1; n <= count; ++n) {
     const bool unlocked = prefs.GetLevelUnlockStatus(n) == UnlockStatus::kUnlocked;

@@ -36,13 +36,13 @@ struct OptionLook {
   const std::shared_ptr<engine::Texture>* unselected;
 };
 
-bool Select(const engine::Component& menu, const std::string& option, const std::array<OptionLook, 3>& looks) {
+bool Select(const engine::Component& menu, const std::string& option,
+            const std::array<OptionLook, 3>& looks) {
   const bool known =
       std::any_of(looks.begin(), looks.end(), [&](const OptionLook& look) { return option == look.option; });
   if (!known) return false;
   for (const OptionLook& look : looks)
-    FrontEnd::Required(menu, *look.button).sprite =
-        option == look.option ? *look.selected : *look.unselected;
+    FrontEnd::Required(menu, *look.button).sprite = option == look.option ? *look.selected : *look.unselected;
   return true;
 }
 

@@ -43,8 +43,8 @@ KeyCode FromSdlKey(SDL_Keycode key) {
   if ((key >= SDLK_a && key <= SDLK_z) || (key >= SDLK_0 && key <= SDLK_9)) return static_cast<KeyCode>(key);
   if (key >= SDLK_F1 && key <= SDLK_F12)
     return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (key - SDLK_F1));
-  const auto* found =
-      std::find_if(std::begin(kSdlKeys), std::end(kSdlKeys), [key](const KeyPair& pair) { return pair.sdl == key; });
+  const auto matches = [key](const KeyPair& pair) { return pair.sdl == key; };
+  const auto* found = std::find_if(std::begin(kSdlKeys), std::end(kSdlKeys), matches);
   return found != std::end(kSdlKeys) ? found->key : KeyCode::None;
 }
 
