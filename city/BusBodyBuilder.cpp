@@ -20,8 +20,8 @@ struct BodyFrame {
 };
 
 BodyFrame Frame(const BusBodyBuilder& bus) {
-  return {bus.width * 0.5f, bus.groundClearance, bus.groundClearance + bus.height, bus.roofRounding,
-          -bus.length * 0.5f, bus.length * 0.5f};
+  return {bus.width * 0.5f, bus.groundClearance, bus.groundClearance + bus.height,
+          bus.roofRounding, -bus.length * 0.5f,  bus.length * 0.5f};
 }
 }  // namespace
 

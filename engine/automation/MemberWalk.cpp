@@ -346,7 +346,8 @@ void MemberWalk::ElementNode(const FieldType& type, void* value, const std::vect
   const long long index = indices[k];
   const std::size_t size = type.Size(value);
   if (index < 0 || static_cast<std::size_t>(index) >= size)
-    return void(Fail(fmt::format("index {} is out of range for '{}' ({} elements)", index, Walked(at), size)));
+    return void(
+        Fail(fmt::format("index {} is out of range for '{}' ({} elements)", index, Walked(at), size)));
   const auto element = static_cast<std::size_t>(index);
   if (mode_ == Mode::Set && writable)
     type.WriteElement(value, element,
@@ -414,7 +415,8 @@ bool MemberWalk::VectorComponentNode(const FieldType& type, void* value, std::si
     return true;
   }
   *VectorComponent(current, step.name) = static_cast<float>(parsed->number());
-  if (!type.Set(value, ToReflectValue(current, &type))) Fail(fmt::format("'{}' could not be written", Walked(i)));
+  if (!type.Set(value, ToReflectValue(current, &type)))
+    Fail(fmt::format("'{}' could not be written", Walked(i)));
   return true;
 }
 
