@@ -13,16 +13,31 @@ using engine::Vector3;
 
 namespace {
 enum Slot { kBody = 0, kGlass = 1, kTrim = 2, kLight = 3, kTailLight = 4 };
+
+// The measures every part is placed by: half width, sill and roof height, roof bevel, back and front.
+struct BodyFrame {
+  float hw, y0, y1, r, zb, zf;
+};
+
+BodyFrame Frame(const BusBodyBuilder& bus) {
+  return {bus.width * 0.5f, bus.groundClearance, bus.groundClearance + bus.height,
+          bus.roofRounding, -bus.length * 0.5f,  bus.length * 0.5f};
 }
+}  // namespace
 
 void BusBodyBuilder::OnCreate() {
   city::MeshBuilder b(5);
-  const float hw = width * 0.5f;
-  const float y0 = groundClearance;
-  const float y1 = groundClearance + height;
-  const float r = roofRounding;
-  const float zb = -length * 0.5f;
-  const float zf = length * 0.5f;
+  AddShell(b);
+  AddGlass(b);
+  AddTrimAndLights(b);
+  city::MeshLook look;
+  look.materials = {bodyMaterial, glassMaterial, trimMaterial, lightMaterial, tailLightMaterial};
+  look.isStatic = false;
+  city::AttachGeneratedMesh(gameObject(), b, look, false);
+}
+
+void BusBodyBuilder::AddShell(city::MeshBuilder& b) const {
+  const auto [hw, y0, y1, r, zb, zf] = Frame(*this);
   // The cross-section, right side up from the sill, over the roof and down the left side.
   const std::vector<Vector2> section = {
       {hw, 0}, {hw, height - r}, {hw - r, height}, {-(hw - r), height}, {-hw, height - r}, {-hw, 0}};
@@ -54,7 +69,10 @@ void BusBodyBuilder::OnCreate() {
       b.Triangle(kBody, mid, at(section[i]), at(section[i + 1]), {0.5f, 0.5f}, {0, 0}, {1, 1}, facing);
     b.Triangle(kBody, mid, at(section.back()), at(section.front()), {0.5f, 0.5f}, {0, 0}, {1, 1}, facing);
   }
+}
 
+void BusBodyBuilder::AddGlass(city::MeshBuilder& b) const {
+  const auto [hw, y0, y1, r, zb, zf] = Frame(*this);
   // Glass: side windows in a band just proud of the body, split by pillars; windscreen and rear.
   const float inset = 0.02f;
   const float wy0 = y0 + windowBottom, wy1 = y0 + windowTop;
@@ -86,7 +104,10 @@ void BusBodyBuilder::OnCreate() {
     b.Quad(kGlass, {-wx, wy0, rz}, {-wx, wy1, rz}, {wx, wy1, rz}, {wx, wy0, rz}, {0, 0}, {0, 1}, {1, 1},
            {1, 0}, {0, 0, -1}, false);
   }
+}
 
+void BusBodyBuilder::AddTrimAndLights(city::MeshBuilder& b) const {
+  const auto [hw, y0, y1, r, zb, zf] = Frame(*this);
   // Trim: bumpers and side skirts.
   const auto box = [&](int slot, const Vector3& centre, const Vector3& size) {
     b.Box(slot, Matrix4x4::TRS(centre, Quaternion::identity(), Vector3::one()), size, 0.0f, false);
@@ -103,11 +124,6 @@ void BusBodyBuilder::OnCreate() {
     box(kLight, {x, y0 + 0.55f, zf + 0.02f}, {0.4f, 0.2f, 0.06f});
     box(kTailLight, {x, y0 + 0.7f, zb - 0.02f}, {0.3f, 0.35f, 0.06f});
   }
-
-  city::MeshLook look;
-  look.materials = {bodyMaterial, glassMaterial, trimMaterial, lightMaterial, tailLightMaterial};
-  look.isStatic = false;
-  city::AttachGeneratedMesh(gameObject(), b, look, false);
 }
 
 BUSGAME_REFLECT(BusBodyBuilder) {

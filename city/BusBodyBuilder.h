@@ -10,6 +10,10 @@
 #include "engine/assets/Material.h"
 #include "engine/core/Behaviour.h"
 
+namespace city {
+class MeshBuilder;
+}
+
 class BusBodyBuilder : public engine::Behaviour {
  public:
   float length = 11.0f;
@@ -27,4 +31,10 @@ class BusBodyBuilder : public engine::Behaviour {
   std::shared_ptr<engine::Material> tailLightMaterial;
 
   void OnCreate() override;
+
+ private:
+  // The body shell (sides, roof, floor, front and back), the glass, and the trim with the lights.
+  void AddShell(city::MeshBuilder& b) const;
+  void AddGlass(city::MeshBuilder& b) const;
+  void AddTrimAndLights(city::MeshBuilder& b) const;
 };

@@ -21,6 +21,33 @@ Vector3 CatmullRom(const Vector3& p0, const Vector3& p1, const Vector3& p2, cons
 
 enum Slot { kRoad = 0, kKerb = 1, kPavement = 2 };
 
+struct SectionRun {
+  std::size_t first, count;
+};
+
+// The sections to join, from the distance along the loop at every section (n + 1 values, the
+// last the loop's length): every one round the loop, or those of the stretch from..to, the one
+// the stretch starts in first.
+SectionRun SectionsToJoin(const std::vector<float>& along, float fromDistance, float toDistance) {
+  const std::size_t n = along.size() - 1;
+  if (toDistance <= fromDistance) return {0, n};
+  const float loop = along[n];
+  const float from = std::fmod(std::fmod(fromDistance, loop) + loop, loop);
+  const float length = std::min(toDistance - fromDistance, loop);
+  std::size_t first = 0;
+  while (first < n && along[first + 1] <= from) ++first;
+  first %= n;
+  // Every section that starts before the stretch ends.
+  std::size_t sections = 0;
+  float start = along[first] - from;
+  while (sections < n && start < length) {
+    const std::size_t i = (first + sections) % n;
+    start += along[i + 1] - along[i];
+    ++sections;
+  }
+  return {first, sections};
+}
+
 }  // namespace
 
 std::vector<Vector3> RoadBuilder::SampleCentreLine(const std::vector<Vector3>& nodes, float step) {
@@ -89,23 +116,7 @@ void RoadBuilder::Build(const std::vector<Vector3>& centre) {
       {paveOut, paveOut + 1.0f, kerbHeight, -skirtDepth, kPavement, 0.0f, 0.5f, 2.0f},
   };
 
-  // The sections to join: every one round the loop, or those of the stretch.
-  std::size_t first = 0, sections = n;
-  if (toDistance > fromDistance) {
-    const float loop = along[n];
-    const float from = std::fmod(std::fmod(fromDistance, loop) + loop, loop);
-    const float length = std::min(toDistance - fromDistance, loop);
-    while (first < n && along[first + 1] <= from) ++first;
-    first %= n;
-    // Every section that starts before the stretch ends, the one the stretch starts in first.
-    sections = 0;
-    float start = along[first] - from;
-    while (sections < n && start < length) {
-      const std::size_t i = (first + sections) % n;
-      start += along[i + 1] - along[i];
-      ++sections;
-    }
-  }
+  const auto [first, sections] = SectionsToJoin(along, fromDistance, toDistance);
   city::MeshBuilder builder(3);
   for (std::size_t k = 0; k < sections; ++k) {
     const std::size_t i = (first + k) % n;

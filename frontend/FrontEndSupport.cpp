@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/reflect/FieldName.h"
 #include "engine/scenes/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "frontend/PlayerPrefsManager.h"
@@ -31,12 +32,18 @@ bool BackKeyDown(engine::World& world) {
   return world.System<engine::Input>().GetKeyDown(engine::KeyCode::Escape);
 }
 
-void SetActive(const engine::Ref<engine::SceneObject>& object, const char* field, bool active) {
-  Required(object, field).SetActive(active);
+void ThrowNotSet(const engine::Component& owner, const void* field) {
+  const std::string name = engine::FieldNameAt(owner, field);
+  if (name.empty()) throw engine::NullReferenceError("a required reference is not set");
+  throw engine::NullReferenceError("'" + name + "' is not set");
 }
 
-bool ActiveInHierarchy(const engine::Ref<engine::SceneObject>& object, const char* field) {
-  return Required(object, field).activeInHierarchy();
+void SetActive(const engine::Component& owner, const engine::Ref<engine::SceneObject>& field, bool active) {
+  Required(owner, field).SetActive(active);
+}
+
+bool ActiveInHierarchy(const engine::Component& owner, const engine::Ref<engine::SceneObject>& field) {
+  return Required(owner, field).activeInHierarchy();
 }
 
 engine::Routine LoadSceneWithProgress(engine::World& world, std::string scene,

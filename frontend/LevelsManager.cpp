@@ -33,12 +33,13 @@ void LevelsManager::LoadLevels() {
   PlayerPrefsManager& prefs = FrontEnd::Prefs(world());
   const int count = static_cast<int>(levelBtns.size());
   for (int n = 1; n <= count; ++n)
-    if (!prefs.CheckLevelUnlockStatusKey(n)) prefs.SetLevelUnlockStatus(n, n == 1 ? UnlockStatus::kUnlocked : UnlockStatus::kLocked);
+    if (!prefs.CheckLevelUnlockStatusKey(n))
+      prefs.SetLevelUnlockStatus(n, n == 1 ? UnlockStatus::kUnlocked : UnlockStatus::kLocked);
   // Each button follows its own key, not the order of the levels.
   for (int n = 1; n <= count; ++n) {
     const bool unlocked = prefs.GetLevelUnlockStatus(n) == UnlockStatus::kUnlocked;
     const auto i = static_cast<std::size_t>(n - 1);
-    FrontEnd::Required(levelBtns[i], "levelBtns").set_interactable(unlocked);
+    FrontEnd::Required(*this, levelBtns, i).set_interactable(unlocked);
     if (i < levelLocks.size())
       if (engine::SceneObject* lock = levelLocks[i].get()) lock->SetActive(!unlocked);
   }
@@ -67,19 +68,19 @@ void LevelsManager::OnPlayLevelBtnClick(int lvlNum) {
 }
 
 void LevelsManager::OnBackBtnClick() {
-  if (!FrontEnd::ActiveInHierarchy(levelSelectionPanel, "levelSelectionPanel")) return;
+  if (!FrontEnd::ActiveInHierarchy(*this, levelSelectionPanel)) return;
   ShowHidePanel("Loading");
   StartRoutine(LoadScene("Store"));
 }
 
 void LevelsManager::ShowHidePanel(const std::string& panelName) {
   if (panelName == "LevelSelection") {
-    FrontEnd::SetActive(levelSelectionPanel, "levelSelectionPanel", true);
-    FrontEnd::SetActive(loadingPanel, "loadingPanel", false);
+    FrontEnd::SetActive(*this, levelSelectionPanel, true);
+    FrontEnd::SetActive(*this, loadingPanel, false);
   } else if (panelName == "Loading") {
-    FrontEnd::SetActive(levelSelectionPanel, "levelSelectionPanel", false);
-    FrontEnd::SetActive(loadingPanel, "loadingPanel", true);
-    FrontEnd::Required(loadingBar, "loadingBar").set_fillAmount(0.0f);
+    FrontEnd::SetActive(*this, levelSelectionPanel, false);
+    FrontEnd::SetActive(*this, loadingPanel, true);
+    FrontEnd::Required(*this, loadingBar).set_fillAmount(0.0f);
   }
 }
 

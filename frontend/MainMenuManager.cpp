@@ -32,18 +32,17 @@ std::string Lower(std::string text) {
 struct OptionLook {
   const char* option;
   const engine::Ref<engine::Image>* button;
-  const char* field;
   const std::shared_ptr<engine::Texture>* selected;
   const std::shared_ptr<engine::Texture>* unselected;
 };
 
-bool Select(const std::string& option, const std::array<OptionLook, 3>& looks) {
+bool Select(const engine::Component& menu, const std::string& option,
+            const std::array<OptionLook, 3>& looks) {
   const bool known =
       std::any_of(looks.begin(), looks.end(), [&](const OptionLook& look) { return option == look.option; });
   if (!known) return false;
   for (const OptionLook& look : looks)
-    FrontEnd::Required(*look.button, look.field).sprite =
-        option == look.option ? *look.selected : *look.unselected;
+    FrontEnd::Required(menu, *look.button).sprite = option == look.option ? *look.selected : *look.unselected;
   return true;
 }
 
@@ -71,17 +70,17 @@ using Looks = std::array<OptionLook, 3>;
 
 Looks ControlLooks(const MainMenuManager& m) {
   return {
-      {{"Touch", &m.touchControlBtn, "touchControlBtn", &m.touchControlSelected, &m.touchControlUnselected},
-       {"Tilt", &m.tiltControlBtn, "tiltControlBtn", &m.tiltControlSelected, &m.tiltControlUnselected},
-       {"Steering", &m.steeringControlBtn, "steeringControlBtn", &m.steeringControlSelected,
+      {{"Touch", &m.touchControlBtn, &m.touchControlSelected, &m.touchControlUnselected},
+       {"Tilt", &m.tiltControlBtn, &m.tiltControlSelected, &m.tiltControlUnselected},
+       {"Steering", &m.steeringControlBtn, &m.steeringControlSelected,
         &m.steeringControlUnselected}}};
 }
 
 Looks QualityLooks(const MainMenuManager& m) {
-  return {{{"Low", &m.lowQualityBtn, "lowQualityBtn", &m.lowQualitySelected, &m.lowQualityUnselected},
-           {"Default", &m.defaultQualityBtn, "defaultQualityBtn", &m.defaultQualitySelected,
+  return {{{"Low", &m.lowQualityBtn, &m.lowQualitySelected, &m.lowQualityUnselected},
+           {"Default", &m.defaultQualityBtn, &m.defaultQualitySelected,
             &m.defaultQualityUnselected},
-           {"High", &m.highQualityBtn, "highQualityBtn", &m.highQualitySelected, &m.highQualityUnselected}}};
+           {"High", &m.highQualityBtn, &m.highQualitySelected, &m.highQualityUnselected}}};
 }
 
 }  // namespace
@@ -133,7 +132,7 @@ void MainMenuManager::OnUpdate() {
 }
 
 void MainMenuManager::ToggleBackButton(const std::string& value) {
-  FrontEnd::SetActive(backButton, "backButton", Lower(value) == "true");
+  FrontEnd::SetActive(*this, backButton, Lower(value) == "true");
 }
 
 void MainMenuManager::OnSceneLoaded(engine::Scene& scene) {
@@ -143,16 +142,16 @@ void MainMenuManager::OnSceneLoaded(engine::Scene& scene) {
 void MainMenuManager::ShowHidePanel(const std::string& panelName) {
   using FrontEnd::SetActive;
   if (panelName == "Menu" || panelName == "Settings" || panelName == "Quit") {
-    SetActive(menuPanel, "menuPanel", true);
-    SetActive(settingsPanel, "settingsPanel", panelName == "Settings");
-    SetActive(quitPanel, "quitPanel", panelName == "Quit");
-    SetActive(loadingPanel, "loadingPanel", false);
+    SetActive(*this, menuPanel, true);
+    SetActive(*this, settingsPanel, panelName == "Settings");
+    SetActive(*this, quitPanel, panelName == "Quit");
+    SetActive(*this, loadingPanel, false);
   } else if (panelName == "Loading") {
-    SetActive(menuPanel, "menuPanel", false);
-    SetActive(settingsPanel, "settingsPanel", false);
-    SetActive(quitPanel, "quitPanel", false);
-    SetActive(loadingPanel, "loadingPanel", true);
-    FrontEnd::Required(loadingBar, "loadingBar").set_fillAmount(0.0f);
+    SetActive(*this, menuPanel, false);
+    SetActive(*this, settingsPanel, false);
+    SetActive(*this, quitPanel, false);
+    SetActive(*this, loadingPanel, true);
+    FrontEnd::Required(*this, loadingBar).set_fillAmount(0.0f);
   }
 }
 
@@ -162,7 +161,7 @@ void MainMenuManager::LoadSettings() {
   if (!prefs.CheckControlsKey()) prefs.SetControls("Tilt");
   if (!prefs.CheckQualityKey()) prefs.SetQuality("Default");
 
-  engine::Slider& slider = FrontEnd::Required(gameVolSlider, "gameVolSlider");
+  engine::Slider& slider = FrontEnd::Required(*this, gameVolSlider);
   // Without notifying: opening the menu is not a change of the setting.
   slider.SetValueWithoutNotify(prefs.GetGameVolume());
   engine::AudioListener::set_volume(world(), slider.value());
@@ -177,11 +176,11 @@ void MainMenuManager::LoadSettings() {
 }
 
 bool MainMenuManager::ShowControls(const std::string& option) {
-  return Select(option, ControlLooks(*this));
+  return Select(*this, option, ControlLooks(*this));
 }
 
 bool MainMenuManager::ShowQuality(const std::string& option) {
-  if (!Select(option, QualityLooks(*this))) return false;
+  if (!Select(*this, option, QualityLooks(*this))) return false;
   const int level = option == "Low" ? 2 : option == "Default" ? 3 : 4;
   world().System<engine::Quality>().SetLevel(level);
   return true;
@@ -189,9 +188,9 @@ bool MainMenuManager::ShowQuality(const std::string& option) {
 
 void MainMenuManager::OnBackBtnClick() {
   FrontEnd::Click(world());
-  if (!FrontEnd::ActiveInHierarchy(menuPanel, "menuPanel")) return;  // loading: nothing
-  const bool overlay = FrontEnd::Required(settingsPanel, "settingsPanel").activeSelf() ||
-                       FrontEnd::Required(quitPanel, "quitPanel").activeSelf();
+  if (!FrontEnd::ActiveInHierarchy(*this, menuPanel)) return;  // loading: nothing
+  const bool overlay = FrontEnd::Required(*this, settingsPanel).activeSelf() ||
+                       FrontEnd::Required(*this, quitPanel).activeSelf();
   ShowHidePanel(overlay ? "Menu" : "Quit");
 }
 
@@ -245,7 +244,7 @@ void MainMenuManager::OnChangeQualityBtnClick(const std::string& option) {
 }
 
 void MainMenuManager::OnChangeGameVolumeBtnClick() {
-  const float volume = FrontEnd::Required(gameVolSlider, "gameVolSlider").value();
+  const float volume = FrontEnd::Required(*this, gameVolSlider).value();
   FrontEnd::Prefs(world()).SetGameVolume(volume);
   engine::AudioListener::set_volume(world(), volume);
 }

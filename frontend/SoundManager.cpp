@@ -19,11 +19,11 @@ void SoundManager::OnCreate() {
 }
 
 void SoundManager::PlayButtonClickSound() {
-  FrontEnd::Required(buttonClickSource, "buttonClickSource").Play();
+  FrontEnd::Required(*this, buttonClickSource).Play();
 }
 
 void SoundManager::PlayMusic() {
-  engine::AudioSource& music = FrontEnd::Required(menuMusicSource, "menuMusicSource");
+  engine::AudioSource& music = FrontEnd::Required(*this, menuMusicSource);
   if (music.isPaused())
     music.UnPause();
   else if (!music.isPlaying())
@@ -31,15 +31,15 @@ void SoundManager::PlayMusic() {
 }
 
 void SoundManager::StopMusic() {
-  FrontEnd::Required(menuMusicSource, "menuMusicSource").Pause();
+  FrontEnd::Required(*this, menuMusicSource).Pause();
 }
 
 void SoundManager::SetSoundVolume(float volume) {
-  FrontEnd::Required(buttonClickSource, "buttonClickSource").volume = volume;
+  FrontEnd::Required(*this, buttonClickSource).volume = volume;
 }
 
 void SoundManager::SetMusicVolume(float volume) {
-  FrontEnd::Required(menuMusicSource, "menuMusicSource").volume = volume;
+  FrontEnd::Required(*this, menuMusicSource).volume = volume;
 }
 
 void SoundManager::ToggleSoundOnAds(bool isPLay) {

@@ -65,7 +65,7 @@ void StoreManager::LoadBusData() {
     if (!prefs.CheckCurrentBusColorKey(n)) prefs.SetCurrentBusColorNumber(n, 1);
     if (engine::SceneObject* model = bus.busObj.get()) model->SetActive(false);
   }
-  FrontEnd::Required(cashText, "cashText").text = std::to_string(prefs.GetCash());
+  FrontEnd::Required(*this, cashText).text = std::to_string(prefs.GetCash());
 
   if (count == 0) {
     engine::Log::Error("{}: 'busList' is empty; there is no bus to show",
@@ -102,18 +102,18 @@ void StoreManager::TintSwatches(const Bus& bus) {
 }
 
 void StoreManager::ShowOwnedLayout(bool owned) {
-  FrontEnd::SetActive(selectBusBtn, "selectBusBtn", owned);
-  FrontEnd::SetActive(buyBusBtn, "buyBusBtn", !owned);
-  FrontEnd::SetActive(customizeBusBtn, "customizeBusBtn", owned);
-  FrontEnd::SetActive(busPriceBox, "busPriceBox", !owned);
+  FrontEnd::SetActive(*this, selectBusBtn, owned);
+  FrontEnd::SetActive(*this, buyBusBtn, !owned);
+  FrontEnd::SetActive(*this, customizeBusBtn, owned);
+  FrontEnd::SetActive(*this, busPriceBox, !owned);
   if (!owned)
     if (const Bus* bus = BusAt(busNum()))
-      FrontEnd::Required(busPriceText, "busPriceText").text = std::to_string(bus->bus_price);
+      FrontEnd::Required(*this, busPriceText).text = std::to_string(bus->bus_price);
 }
 
 void StoreManager::UpdateArrows() {
-  FrontEnd::Required(leftArrowBtn, "leftArrowBtn").set_interactable(busNum() != 1);
-  FrontEnd::Required(rightArrowBtn, "rightArrowBtn")
+  FrontEnd::Required(*this, leftArrowBtn).set_interactable(busNum() != 1);
+  FrontEnd::Required(*this, rightArrowBtn)
       .set_interactable(busNum() != static_cast<int>(busList.size()));
 }
 
@@ -145,14 +145,14 @@ void StoreManager::BusStats() {
 }
 
 void StoreManager::OnBackBtnClick() {
-  if (FrontEnd::ActiveInHierarchy(storePanel, "storePanel")) {
-    if (FrontEnd::Required(notEnoughCashPanel, "notEnoughCashPanel").activeSelf()) {
+  if (FrontEnd::ActiveInHierarchy(*this, storePanel)) {
+    if (FrontEnd::Required(*this, notEnoughCashPanel).activeSelf()) {
       ShowHidePanels("Store");
     } else {
       ShowHidePanels("Loading");
       StartRoutine(LoadScene("MainMenu"));
     }
-  } else if (FrontEnd::ActiveInHierarchy(customizePanel, "customizePanel")) {
+  } else if (FrontEnd::ActiveInHierarchy(*this, customizePanel)) {
     ShowHidePanels("Store");
   }
 }
@@ -172,7 +172,7 @@ void StoreManager::OnChooseBusBtnClick(int val) {
       model->SetActive(n == busNum());
   TintSwatches(*BusAt(busNum()));
   ShowOwnedLayout(FrontEnd::Prefs(world()).GetBusUnlockStatus(busNum()) != UnlockStatus::kLocked);
-  FrontEnd::SetActive(notEnoughCashPanel, "notEnoughCashPanel", false);
+  FrontEnd::SetActive(*this, notEnoughCashPanel, false);
 }
 
 void StoreManager::OnSelectBusBtnClick() {
@@ -196,13 +196,13 @@ void StoreManager::OnBuyBusBtnClick() {
   const Bus* bus = BusAt(busNum());
   if (!bus || prefs.GetBusUnlockStatus(busNum()) != UnlockStatus::kLocked) return;  // nothing to buy
   if (cash < bus->bus_price) {
-    FrontEnd::SetActive(notEnoughCashPanel, "notEnoughCashPanel", true);
+    FrontEnd::SetActive(*this, notEnoughCashPanel, true);
     return;
   }
   ShowOwnedLayout(true);
   prefs.SetBusUnlockStatus(busNum(), UnlockStatus::kUnlocked);
   prefs.SetCash(cash - bus->bus_price);
-  FrontEnd::Required(cashText, "cashText").text = std::to_string(prefs.GetCash());
+  FrontEnd::Required(*this, cashText).text = std::to_string(prefs.GetCash());
 }
 
 void StoreManager::OnCustomizeBusBtnClick() {
@@ -226,7 +226,7 @@ void StoreManager::OnDoneButtonClick() {
 }
 
 void StoreManager::PlaceColorMarker() {
-  engine::SceneObject& marker = FrontEnd::Required(selectedColorObj, "selectedColorObj");
+  engine::SceneObject& marker = FrontEnd::Required(*this, selectedColorObj);
   marker.SetActive(true);
   if (colorNum() < 1 || colorNum() > static_cast<int>(colorsBtn.size())) {
     engine::Log::Error("{}: there is no colour button {} for the marker ({} buttons)",
@@ -234,7 +234,7 @@ void StoreManager::PlaceColorMarker() {
     return;
   }
   engine::SceneObject& button =
-      FrontEnd::Required(colorsBtn[static_cast<std::size_t>(colorNum() - 1)], "colorsBtn");
+      FrontEnd::Required(*this, colorsBtn, static_cast<std::size_t>(colorNum() - 1));
   marker.transform().SetParent(&button.transform(), false);
   marker.transform().set_localPosition(engine::Vector3{0.0f, 0.0f, 0.0f});
   if (auto* box = marker.GetComponent<engine::RectTransform>()) {
@@ -248,12 +248,12 @@ void StoreManager::ShowHidePanels(const std::string& panelName) {
   const bool customize = panelName == "Customize";
   const bool loading = panelName == "Loading";
   if (!store && !customize && !loading) return;
-  FrontEnd::SetActive(storePanel, "storePanel", store);
-  FrontEnd::SetActive(notEnoughCashPanel, "notEnoughCashPanel", false);
-  FrontEnd::SetActive(customizePanel, "customizePanel", customize);
-  FrontEnd::SetActive(loadingPanel, "loadingPanel", loading);
+  FrontEnd::SetActive(*this, storePanel, store);
+  FrontEnd::SetActive(*this, notEnoughCashPanel, false);
+  FrontEnd::SetActive(*this, customizePanel, customize);
+  FrontEnd::SetActive(*this, loadingPanel, loading);
   if (customize) PlaceColorMarker();
-  if (loading) FrontEnd::Required(loadingBar, "loadingBar").set_fillAmount(0.0f);
+  if (loading) FrontEnd::Required(*this, loadingBar).set_fillAmount(0.0f);
 }
 
 engine::Routine StoreManager::LoadScene(std::string levelName) {

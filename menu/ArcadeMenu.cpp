@@ -95,7 +95,7 @@ void ArcadeMenu::BuildVehicleList() {
     const ArcadeVehicle& v = vehicles[k];
     if (!v.fromGame || std::find(owned.begin(), owned.end(), v.vehicleName) != owned.end()) available_.push_back(k);
   }
-  if (available_.empty()) engine::Log::Error("ArcadeMenu on '{}': 'vehicles' has no vehicle to race", gameObject().name());
+  if (available_.empty()) engine::Log::Error("{}: 'vehicles' has no vehicle to race", Describe());
 }
 
 // The last race's choices come back: the arcade's own track and vehicle keys, and the race setup.

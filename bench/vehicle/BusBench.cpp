@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "tests/vehicle/BusRig.h"
+#include "tests/support/BusRig.h"
 
 namespace {
 

@@ -26,7 +26,8 @@ struct Bounds {
   void Encapsulate(const Vector3& point);
   void Encapsulate(const Bounds& other);
   bool Contains(const Vector3& point) const;
-  // Squared distance from the point to the nearest point of the box (0 inside; Unity's name).
+  // Squared distance from the point to the nearest point of the box (0 inside); squared so callers
+  // comparing against a radius skip the square root.
   float SqrDistance(const Vector3& point) const;
   // The box around this one after `matrix` (an affine transform) moves it.
   Bounds Transformed(const Matrix4x4& matrix) const;

@@ -313,62 +313,9 @@ void MemberWalk::FieldNode(const Field& field, void* owner, std::size_t i, bool 
 void MemberWalk::ValueNode(const FieldType& type, void* value, const std::vector<long long>& indices,
                            std::size_t k, std::size_t i, bool writable) {
   if (!result_.error.empty()) return;
+  if (k < indices.size()) return ElementNode(type, value, indices, k, i, writable);
+  if (i == steps_.size()) return LastValue(type, value, i, writable);
   const std::size_t at = i == 0 ? 0 : i - 1;  // the step that named this value
-  if (k < indices.size()) {
-    if (type.kind() != FieldType::Kind::List)
-      return void(Fail(fmt::format("'{}' is not a list", Walked(at))));
-    const long long index = indices[k];
-    const std::size_t size = type.Size(value);
-    if (index < 0 || static_cast<std::size_t>(index) >= size)
-      return void(
-          Fail(fmt::format("index {} is out of range for '{}' ({} elements)", index, Walked(at), size)));
-    const auto element = static_cast<std::size_t>(index);
-    if (mode_ == Mode::Set && writable)
-      type.WriteElement(value, element,
-                        [&](void* e) { ValueNode(*type.element(), e, indices, k + 1, i, true); });
-    else
-      type.ReadElement(value, element, [&](const void* e) {
-        ValueNode(*type.element(), const_cast<void*>(e), indices, k + 1, i, false);
-      });
-    return;
-  }
-
-  if (i == steps_.size()) {
-    switch (mode_) {
-      case Mode::Get:
-        result_.value = ToScriptValue(type, value);
-        return;
-      case Mode::Call:
-        Fail(fmt::format("'{}' is a field, not an operation", Walked(at)));
-        return;
-      case Mode::Set:
-        break;
-    }
-    if (!writable) return;  // FieldNode reports read-only members
-    std::string error;
-    Value newValue;
-    if (type.kind() == FieldType::Kind::Reference) {
-      std::string text = Unquote(valueText).value_or(std::string(valueText));
-      if (text != "null") {
-        std::string parseError;
-        auto path = ParseTargetPath(text, parseError);
-        SceneObject* object = path ? resolver_.FindObject(*path, parseError) : nullptr;
-        if (!object) return void(Fail(parseError));
-        newValue = Value(static_cast<engine::Object*>(object));
-      }
-    } else if (type.kind() == FieldType::Kind::List || type.kind() == FieldType::Kind::Record) {
-      return void(Fail(
-          fmt::format("'{}' is {}; set its elements or fields one by one", Walked(at), type.Describe())));
-    } else {
-      auto parsed = ParseLike(ToScriptValue(type, value), valueText, &error);
-      if (!parsed) return void(Fail(error));
-      newValue = ToReflectValue(*parsed, &type);
-    }
-    if (!type.Set(value, newValue))
-      Fail(fmt::format("'{}' ({}) does not accept {}", Walked(at), type.Describe(), valueText));
-    return;
-  }
-
   const MemberStep& step = steps_[i];
   switch (type.kind()) {
     case FieldType::Kind::Record: {
@@ -388,24 +335,89 @@ void MemberWalk::ValueNode(const FieldType& type, void* value, const std::vector
     default:
       break;
   }
-  // "position.y" on a vector field: read, change one component, write back.
-  ScriptValue current = ToScriptValue(type, value);
-  if (step.indices.empty() && i + 1 == steps_.size() && VectorComponent(current, step.name)) {
-    if (mode_ == Mode::Get) {
-      result_.value = ScriptValue(*VectorComponent(current, step.name));
+  if (!VectorComponentNode(type, value, i, writable))
+    Fail(fmt::format("'{}' ({}) has no member '{}'", Walked(at), type.Describe(), step.name));
+}
+
+void MemberWalk::ElementNode(const FieldType& type, void* value, const std::vector<long long>& indices,
+                             std::size_t k, std::size_t i, bool writable) {
+  const std::size_t at = i == 0 ? 0 : i - 1;
+  if (type.kind() != FieldType::Kind::List) return void(Fail(fmt::format("'{}' is not a list", Walked(at))));
+  const long long index = indices[k];
+  const std::size_t size = type.Size(value);
+  if (index < 0 || static_cast<std::size_t>(index) >= size)
+    return void(
+        Fail(fmt::format("index {} is out of range for '{}' ({} elements)", index, Walked(at), size)));
+  const auto element = static_cast<std::size_t>(index);
+  if (mode_ == Mode::Set && writable)
+    type.WriteElement(value, element,
+                      [&](void* e) { ValueNode(*type.element(), e, indices, k + 1, i, true); });
+  else
+    type.ReadElement(value, element, [&](const void* e) {
+      ValueNode(*type.element(), const_cast<void*>(e), indices, k + 1, i, false);
+    });
+}
+
+void MemberWalk::LastValue(const FieldType& type, void* value, std::size_t i, bool writable) {
+  const std::size_t at = i == 0 ? 0 : i - 1;
+  switch (mode_) {
+    case Mode::Get:
+      result_.value = ToScriptValue(type, value);
       return;
-    }
-    if (mode_ == Mode::Call) return void(Fail(fmt::format("'{}' is a value, not an operation", Walked(i))));
-    if (!writable) return;
-    std::string error;
-    auto parsed = ParseLike(ScriptValue(0.0f), valueText, &error);
-    if (!parsed) return void(Fail(error));
-    *VectorComponent(current, step.name) = static_cast<float>(parsed->number());
-    if (!type.Set(value, ToReflectValue(current, &type)))
-      Fail(fmt::format("'{}' could not be written", Walked(i)));
-    return;
+    case Mode::Call:
+      Fail(fmt::format("'{}' is a field, not an operation", Walked(at)));
+      return;
+    case Mode::Set:
+      break;
   }
-  Fail(fmt::format("'{}' ({}) has no member '{}'", Walked(at), type.Describe(), step.name));
+  if (!writable) return;  // FieldNode reports read-only members
+  std::string error;
+  Value newValue;
+  if (type.kind() == FieldType::Kind::Reference) {
+    std::string text = Unquote(valueText).value_or(std::string(valueText));
+    if (text != "null") {
+      std::string parseError;
+      auto path = ParseTargetPath(text, parseError);
+      SceneObject* object = path ? resolver_.FindObject(*path, parseError) : nullptr;
+      if (!object) return void(Fail(parseError));
+      newValue = Value(static_cast<engine::Object*>(object));
+    }
+  } else if (type.kind() == FieldType::Kind::List || type.kind() == FieldType::Kind::Record) {
+    return void(
+        Fail(fmt::format("'{}' is {}; set its elements or fields one by one", Walked(at), type.Describe())));
+  } else {
+    auto parsed = ParseLike(ToScriptValue(type, value), valueText, &error);
+    if (!parsed) return void(Fail(error));
+    newValue = ToReflectValue(*parsed, &type);
+  }
+  if (!type.Set(value, newValue))
+    Fail(fmt::format("'{}' ({}) does not accept {}", Walked(at), type.Describe(), valueText));
+}
+
+bool MemberWalk::VectorComponentNode(const FieldType& type, void* value, std::size_t i, bool writable) {
+  // "position.y" on a vector field: read, change one component, write back.
+  const MemberStep& step = steps_[i];
+  ScriptValue current = ToScriptValue(type, value);
+  if (!step.indices.empty() || i + 1 != steps_.size() || !VectorComponent(current, step.name)) return false;
+  if (mode_ == Mode::Get) {
+    result_.value = ScriptValue(*VectorComponent(current, step.name));
+    return true;
+  }
+  if (mode_ == Mode::Call) {
+    Fail(fmt::format("'{}' is a value, not an operation", Walked(i)));
+    return true;
+  }
+  if (!writable) return true;
+  std::string error;
+  auto parsed = ParseLike(ScriptValue(0.0f), valueText, &error);
+  if (!parsed) {
+    Fail(error);
+    return true;
+  }
+  *VectorComponent(current, step.name) = static_cast<float>(parsed->number());
+  if (!type.Set(value, ToReflectValue(current, &type)))
+    Fail(fmt::format("'{}' could not be written", Walked(i)));
+  return true;
 }
 
 void MemberWalk::Follow(engine::Object* target, std::size_t i) {

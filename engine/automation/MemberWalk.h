@@ -45,6 +45,12 @@ class MemberWalk {
   void FieldNode(const Field& field, void* owner, std::size_t i, bool writable);
   void ValueNode(const FieldType& type, void* value, const std::vector<long long>& indices, std::size_t k,
                  std::size_t i, bool writable);
+  // The parts of a value step: an index into a list, the value the path ends at (read, called or
+  // written), and one component of a vector ("position.y"; false when the step is not one).
+  void ElementNode(const FieldType& type, void* value, const std::vector<long long>& indices, std::size_t k,
+                   std::size_t i, bool writable);
+  void LastValue(const FieldType& type, void* value, std::size_t i, bool writable);
+  bool VectorComponentNode(const FieldType& type, void* value, std::size_t i, bool writable);
   void Follow(engine::Object* target, std::size_t i);
   void Invoke(Component& component, const TypeInfo& type, std::size_t i);
 

@@ -176,35 +176,103 @@ Build PrefSetBuild() {
   };
 }
 
+// The builders of the commands with arguments of their own shape.
+bool BuildFrames(const Args& a, ScriptCommand& c, std::string& error) {
+  c.verb = ScriptVerb::Frames;
+  int n = 0;
+  auto text = a.word(0);
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (ec != std::errc() || end != text.data() + text.size() || n < 0) {
+    error = fmt::format("'{}' is not a non-negative whole number of frames", text);
+    return false;
+  }
+  c.number = n;
+  return true;
+}
+
+bool BuildWait(const Args& a, ScriptCommand& c, std::string& error) {
+  c.verb = ScriptVerb::Wait;
+  return Seconds(a.word(0), c.number, error, false);
+}
+
+bool BuildUntil(const Args& a, ScriptCommand& c, std::string& error) {
+  c.verb = ScriptVerb::Until;
+  if (!Target(a.word(0), c, error)) return false;
+  if (!Comparison(a.word(1), c, error)) return false;
+  c.valueText = std::string(a.span(2, a.count() - 1));
+  return Seconds(a.word(a.count() - 1), c.number, error, true);
+}
+
+bool BuildAxis(const Args& a, ScriptCommand& c, std::string& error) {
+  c.target = WordText(a.word(0));
+  if (a.word(1) == "release") {
+    c.verb = ScriptVerb::AxisRelease;
+    return true;
+  }
+  c.verb = ScriptVerb::Axis;
+  if (!ReadNumber(a.word(1), c.number)) {
+    error = fmt::format("'{}' is not an axis value (a number, or release)", a.word(1));
+    return false;
+  }
+  return true;
+}
+
+bool BuildSlide(const Args& a, ScriptCommand& c, std::string& error) {
+  c.verb = ScriptVerb::Slide;
+  if (!Target(a.word(0), c, error, true)) return false;
+  c.valueText = std::string(a.word(1));
+  if (!ReadNumber(a.word(1), c.number)) {
+    error = fmt::format("'{}' is not a slider value", a.word(1));
+    return false;
+  }
+  return true;
+}
+
+bool BuildSet(const Args& a, ScriptCommand& c, std::string& error) {
+  c.verb = ScriptVerb::Set;
+  c.valueText = std::string(a.rest(1));
+  return Target(a.word(0), c, error);
+}
+
+bool BuildCall(const Args& a, ScriptCommand& c, std::string& error) {
+  c.verb = ScriptVerb::Call;
+  c.hasValue = a.count() > 1;
+  if (c.hasValue) c.valueText = std::string(a.rest(1));
+  return Target(a.word(0), c, error);
+}
+
+bool BuildExpect(const Args& a, ScriptCommand& c, std::string& error) {
+  c.verb = ScriptVerb::Expect;
+  c.valueText = std::string(a.rest(2));
+  return Target(a.word(0), c, error) && Comparison(a.word(1), c, error);
+}
+
+bool BuildHost(const Args& a, ScriptCommand& c, std::string&) {
+  c.verb = ScriptVerb::Host;
+  c.target = WordText(a.word(0));
+  c.operation = WordText(a.word(1));
+  c.valueText = std::string(a.rest(2));
+  c.hasValue = true;
+  return true;
+}
+
+bool BuildScreenshot(const Args& a, ScriptCommand& c, std::string& error) {
+  c.verb = ScriptVerb::Screenshot;
+  c.target = WordText(a.word(0));
+  if (c.target.size() < 5 || c.target.substr(c.target.size() - 4) != ".png") {
+    error = fmt::format("'{}' is not a .png file name", c.target);
+    return false;
+  }
+  return true;
+}
+
+// The command table: word, mode, usage, argument counts and builder of every command.
 const std::vector<CommandShape>& Shapes() {
   static const std::vector<CommandShape> shapes = {
       {"load", "", "SCENE", 1, 1, Button(ScriptVerb::Load)},
-      {"frames", "", "N", 1, 1,
-       [](const Args& a, ScriptCommand& c, std::string& error) {
-         c.verb = ScriptVerb::Frames;
-         int n = 0;
-         auto text = a.word(0);
-         auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-         if (ec != std::errc() || end != text.data() + text.size() || n < 0) {
-           error = fmt::format("'{}' is not a non-negative whole number of frames", text);
-           return false;
-         }
-         c.number = n;
-         return true;
-       }},
-      {"wait", "", "SECONDS", 1, 1,
-       [](const Args& a, ScriptCommand& c, std::string& error) {
-         c.verb = ScriptVerb::Wait;
-         return Seconds(a.word(0), c.number, error, false);
-       }},
-      {"until", "", "TARGET OP VALUE SECONDS", 4, kRest,
-       [](const Args& a, ScriptCommand& c, std::string& error) {
-         c.verb = ScriptVerb::Until;
-         if (!Target(a.word(0), c, error)) return false;
-         if (!Comparison(a.word(1), c, error)) return false;
-         c.valueText = std::string(a.span(2, a.count() - 1));
-         return Seconds(a.word(a.count() - 1), c.number, error, true);
-       }},
+      {"frames", "", "N", 1, 1, BuildFrames},
+      {"wait", "", "SECONDS", 1, 1, BuildWait},
+      {"until", "", "TARGET OP VALUE SECONDS", 4, kRest, BuildUntil},
       {"pref", "set", "int|float|string KEY VALUE", 3, kRest, PrefSetBuild()},
       {"pref", "get", "KEY", 1, 1, Button(ScriptVerb::PrefGet)},
       {"pref", "delete", "KEY", 1, 1, Button(ScriptVerb::PrefDelete)},
@@ -212,20 +280,7 @@ const std::vector<CommandShape>& Shapes() {
       {"key", "down", "KEYNAME", 1, 1, Key(ScriptVerb::KeyDown)},
       {"key", "up", "KEYNAME", 1, 1, Key(ScriptVerb::KeyUp)},
       {"key", "tap", "KEYNAME", 1, 1, Key(ScriptVerb::KeyTap)},
-      {"axis", "", "NAME VALUE | axis NAME release", 2, 2,
-       [](const Args& a, ScriptCommand& c, std::string& error) {
-         c.target = WordText(a.word(0));
-         if (a.word(1) == "release") {
-           c.verb = ScriptVerb::AxisRelease;
-           return true;
-         }
-         c.verb = ScriptVerb::Axis;
-         if (!ReadNumber(a.word(1), c.number)) {
-           error = fmt::format("'{}' is not an axis value (a number, or release)", a.word(1));
-           return false;
-         }
-         return true;
-       }},
+      {"axis", "", "NAME VALUE | axis NAME release", 2, 2, BuildAxis},
       {"button", "down", "NAME", 1, 1, Button(ScriptVerb::ButtonDown)},
       {"button", "up", "NAME", 1, 1, Button(ScriptVerb::ButtonUp)},
       {"button", "tap", "NAME", 1, 1, Button(ScriptVerb::ButtonTap)},
@@ -235,58 +290,15 @@ const std::vector<CommandShape>& Shapes() {
       {"accelerometer", "", "X Y Z", 3, 3, Device(ScriptVerb::Accelerometer)},
       {"pad", "", "AXIS VALUE", 2, 2, Device(ScriptVerb::PadAxis)},
       {"click", "", "PATH", 1, 1, WithTarget(ScriptVerb::Click, true)},
-      {"slide", "", "PATH VALUE", 2, 2,
-       [](const Args& a, ScriptCommand& c, std::string& error) {
-         c.verb = ScriptVerb::Slide;
-         if (!Target(a.word(0), c, error, true)) return false;
-         c.valueText = std::string(a.word(1));
-         if (!ReadNumber(a.word(1), c.number)) {
-           error = fmt::format("'{}' is not a slider value", a.word(1));
-           return false;
-         }
-         return true;
-       }},
+      {"slide", "", "PATH VALUE", 2, 2, BuildSlide},
       {"get", "", "TARGET", 1, 1, WithTarget(ScriptVerb::Get)},
-      {"set", "", "TARGET VALUE", 2, kRest,
-       [](const Args& a, ScriptCommand& c, std::string& error) {
-         c.verb = ScriptVerb::Set;
-         c.valueText = std::string(a.rest(1));
-         return Target(a.word(0), c, error);
-       }},
-      {"call", "", "TARGET [ARG]", 1, kRest,
-       [](const Args& a, ScriptCommand& c, std::string& error) {
-         c.verb = ScriptVerb::Call;
-         c.hasValue = a.count() > 1;
-         if (c.hasValue) c.valueText = std::string(a.rest(1));
-         return Target(a.word(0), c, error);
-       }},
-      {"expect", "", "TARGET OP VALUE", 3, kRest,
-       [](const Args& a, ScriptCommand& c, std::string& error) {
-         c.verb = ScriptVerb::Expect;
-         c.valueText = std::string(a.rest(2));
-         return Target(a.word(0), c, error) && Comparison(a.word(1), c, error);
-       }},
+      {"set", "", "TARGET VALUE", 2, kRest, BuildSet},
+      {"call", "", "TARGET [ARG]", 1, kRest, BuildCall},
+      {"expect", "", "TARGET OP VALUE", 3, kRest, BuildExpect},
       {"log", "expect", "TEXT", 1, kRest, WithText(ScriptVerb::LogExpect)},
       {"log", "clear", "", 0, 0, Simple(ScriptVerb::LogClear)},
-      {"host", "", "OBJECT OPERATION ARG", 3, kRest,
-       [](const Args& a, ScriptCommand& c, std::string&) {
-         c.verb = ScriptVerb::Host;
-         c.target = WordText(a.word(0));
-         c.operation = WordText(a.word(1));
-         c.valueText = std::string(a.rest(2));
-         c.hasValue = true;
-         return true;
-       }},
-      {"screenshot", "", "FILE.png", 1, 1,
-       [](const Args& a, ScriptCommand& c, std::string& error) {
-         c.verb = ScriptVerb::Screenshot;
-         c.target = WordText(a.word(0));
-         if (c.target.size() < 5 || c.target.substr(c.target.size() - 4) != ".png") {
-           error = fmt::format("'{}' is not a .png file name", c.target);
-           return false;
-         }
-         return true;
-       }},
+      {"host", "", "OBJECT OPERATION ARG", 3, kRest, BuildHost},
+      {"screenshot", "", "FILE.png", 1, 1, BuildScreenshot},
       {"echo", "", "TEXT", 0, kRest, WithText(ScriptVerb::Echo)},
       {"quit", "", "", 0, 0, Simple(ScriptVerb::Quit)},
   };

@@ -110,35 +110,15 @@ ScriptRunner::Outcome ScriptRunner::Execute(const ScriptCommand& c) {
     case ScriptVerb::Click:
     case ScriptVerb::Slide:
       return Ui(c);
-    case ScriptVerb::Get: {
-      TargetResult result = resolver_.Get(MustParse(c.target));
-      if (!result.ok()) return Fail(c, result.error);
-      out_ << c.target << " = " << Print(*result.value) << '\n';
-      return Outcome::Next;
-    }
-    case ScriptVerb::Set: {
-      TargetResult result = resolver_.Set(MustParse(c.target), c.valueText);
-      if (!result.ok()) return Fail(c, result.error);
-      return Outcome::Next;
-    }
-    case ScriptVerb::Call: {
-      TargetResult result = resolver_.Call(
-          MustParse(c.target), c.hasValue ? std::optional<std::string>(c.valueText) : std::nullopt);
-      if (!result.ok()) return Fail(c, result.error);
-      if (result.value) out_ << c.target << " = " << Print(*result.value) << '\n';
-      return Outcome::Next;
-    }
+    case ScriptVerb::Get:
+    case ScriptVerb::Set:
+    case ScriptVerb::Call:
+      return Member(c);
     case ScriptVerb::Expect:
       return Expect(c);
-    case ScriptVerb::LogExpect: {
-      const std::string text = TextArgument(c.valueText);
-      if (log_.Contains(text)) return Outcome::Next;
-      return Fail(c, fmt::format("no log line containing \"{}\" since {} ({} lines logged)", text,
-                                 "the start or the last log clear", log_.entries().size()));
-    }
+    case ScriptVerb::LogExpect:
     case ScriptVerb::LogClear:
-      log_.Clear();
-      return Outcome::Next;
+      return LogCommand(c);
     case ScriptVerb::Host:
       return Host(c);
     case ScriptVerb::Screenshot: {
@@ -154,6 +134,32 @@ ScriptRunner::Outcome ScriptRunner::Execute(const ScriptCommand& c) {
       return Outcome::Quit;
   }
   return Fail(c, "unknown command");
+}
+
+ScriptRunner::Outcome ScriptRunner::Member(const ScriptCommand& c) {
+  TargetResult result;
+  if (c.verb == ScriptVerb::Get)
+    result = resolver_.Get(MustParse(c.target));
+  else if (c.verb == ScriptVerb::Set)
+    result = resolver_.Set(MustParse(c.target), c.valueText);
+  else
+    result = resolver_.Call(MustParse(c.target),
+                            c.hasValue ? std::optional<std::string>(c.valueText) : std::nullopt);
+  if (!result.ok()) return Fail(c, result.error);
+  // A get prints its value; a call prints its result when it has one.
+  if (c.verb != ScriptVerb::Set && result.value) out_ << c.target << " = " << Print(*result.value) << '\n';
+  return Outcome::Next;
+}
+
+ScriptRunner::Outcome ScriptRunner::LogCommand(const ScriptCommand& c) {
+  if (c.verb == ScriptVerb::LogClear) {
+    log_.Clear();
+    return Outcome::Next;
+  }
+  const std::string text = TextArgument(c.valueText);
+  if (log_.Contains(text)) return Outcome::Next;
+  return Fail(c, fmt::format("no log line containing \"{}\" since {} ({} lines logged)", text,
+                             "the start or the last log clear", log_.entries().size()));
 }
 
 ScriptRunner::Outcome ScriptRunner::Frames(const ScriptCommand& c, long long count) {

@@ -44,6 +44,8 @@ class ScriptRunner {
   Outcome InputCommand(const ScriptCommand& command);
   Outcome Host(const ScriptCommand& command);
   Outcome Ui(const ScriptCommand& command);
+  Outcome Member(const ScriptCommand& command);      // get, set, call
+  Outcome LogCommand(const ScriptCommand& command);  // log expect, log clear
 
   // Evaluates TARGET OP VALUE; `detail` says what was found when it does not hold.
   bool Holds(const ScriptCommand& command, std::string& detail, bool& error);

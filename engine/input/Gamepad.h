@@ -1,6 +1,7 @@
 #pragma once
-// The first game controller, in Xbox layout. Its buttons also read as the key codes
-// JoystickButtonN and Joystick1ButtonN with N the GamepadButton number, so bindings and the
+// The first game controller: four face buttons A/B/X/Y, two shoulders, two sticks, two triggers and
+// a d-pad. Its buttons also read as the key codes JoystickButtonN and Joystick1ButtonN with N the
+// GamepadButton number, so bindings and the
 // "any pad button held" test both work on key codes.
 #include <optional>
 #include <string_view>

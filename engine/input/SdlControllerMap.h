@@ -1,5 +1,5 @@
 #pragma once
-// How SDL's game-controller layout (Xbox style, the same on every pad SDL knows) maps onto the
+// How SDL's game-controller layout (the same A/B/X/Y layout on every pad SDL knows) maps onto the
 // engine's pad: buttons one to one, sticks with up positive, triggers 0..1. The names the game
 // binds ("A", "Start", "LB", "RightAnalogueClick", "LeftAnalogHorizontal", "RT", ...) are
 // attached to these in the input map.

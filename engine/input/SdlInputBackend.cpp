@@ -1,6 +1,7 @@
 #include "engine/input/SdlInputBackend.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -9,116 +10,42 @@
 namespace engine {
 namespace {
 
+struct KeyPair {
+  SDL_Keycode sdl;
+  KeyCode key;
+};
+
+// The keys whose SDL code is not our number; letters, digits and F1..F12 are ranges below.
+constexpr KeyPair kSdlKeys[] = {
+    {SDLK_BACKSPACE, KeyCode::Backspace}, {SDLK_TAB, KeyCode::Tab}, {SDLK_RETURN, KeyCode::Return},
+    {SDLK_PAUSE, KeyCode::Pause}, {SDLK_ESCAPE, KeyCode::Escape}, {SDLK_SPACE, KeyCode::Space},
+    {SDLK_QUOTE, KeyCode::Quote}, {SDLK_COMMA, KeyCode::Comma}, {SDLK_MINUS, KeyCode::Minus},
+    {SDLK_PERIOD, KeyCode::Period}, {SDLK_SLASH, KeyCode::Slash}, {SDLK_SEMICOLON, KeyCode::Semicolon},
+    {SDLK_EQUALS, KeyCode::Equals}, {SDLK_LEFTBRACKET, KeyCode::LeftBracket},
+    {SDLK_BACKSLASH, KeyCode::Backslash}, {SDLK_RIGHTBRACKET, KeyCode::RightBracket},
+    {SDLK_BACKQUOTE, KeyCode::BackQuote}, {SDLK_DELETE, KeyCode::Delete}, {SDLK_KP_0, KeyCode::Keypad0},
+    {SDLK_KP_1, KeyCode::Keypad1}, {SDLK_KP_2, KeyCode::Keypad2}, {SDLK_KP_3, KeyCode::Keypad3},
+    {SDLK_KP_4, KeyCode::Keypad4}, {SDLK_KP_5, KeyCode::Keypad5}, {SDLK_KP_6, KeyCode::Keypad6},
+    {SDLK_KP_7, KeyCode::Keypad7}, {SDLK_KP_8, KeyCode::Keypad8}, {SDLK_KP_9, KeyCode::Keypad9},
+    {SDLK_KP_PERIOD, KeyCode::KeypadPeriod}, {SDLK_KP_DIVIDE, KeyCode::KeypadDivide},
+    {SDLK_KP_MULTIPLY, KeyCode::KeypadMultiply}, {SDLK_KP_MINUS, KeyCode::KeypadMinus},
+    {SDLK_KP_PLUS, KeyCode::KeypadPlus}, {SDLK_KP_ENTER, KeyCode::KeypadEnter}, {SDLK_UP, KeyCode::UpArrow},
+    {SDLK_DOWN, KeyCode::DownArrow}, {SDLK_RIGHT, KeyCode::RightArrow}, {SDLK_LEFT, KeyCode::LeftArrow},
+    {SDLK_INSERT, KeyCode::Insert}, {SDLK_HOME, KeyCode::Home}, {SDLK_END, KeyCode::End},
+    {SDLK_PAGEUP, KeyCode::PageUp}, {SDLK_PAGEDOWN, KeyCode::PageDown}, {SDLK_CAPSLOCK, KeyCode::CapsLock},
+    {SDLK_RSHIFT, KeyCode::RightShift}, {SDLK_LSHIFT, KeyCode::LeftShift},
+    {SDLK_RCTRL, KeyCode::RightControl}, {SDLK_LCTRL, KeyCode::LeftControl}, {SDLK_RALT, KeyCode::RightAlt},
+    {SDLK_LALT, KeyCode::LeftAlt},
+};
+
 KeyCode FromSdlKey(SDL_Keycode key) {
   // SDL keeps ASCII for the printable keys, as our numbering does.
   if ((key >= SDLK_a && key <= SDLK_z) || (key >= SDLK_0 && key <= SDLK_9)) return static_cast<KeyCode>(key);
-  switch (key) {
-    case SDLK_BACKSPACE:
-      return KeyCode::Backspace;
-    case SDLK_TAB:
-      return KeyCode::Tab;
-    case SDLK_RETURN:
-      return KeyCode::Return;
-    case SDLK_PAUSE:
-      return KeyCode::Pause;
-    case SDLK_ESCAPE:
-      return KeyCode::Escape;
-    case SDLK_SPACE:
-      return KeyCode::Space;
-    case SDLK_QUOTE:
-      return KeyCode::Quote;
-    case SDLK_COMMA:
-      return KeyCode::Comma;
-    case SDLK_MINUS:
-      return KeyCode::Minus;
-    case SDLK_PERIOD:
-      return KeyCode::Period;
-    case SDLK_SLASH:
-      return KeyCode::Slash;
-    case SDLK_SEMICOLON:
-      return KeyCode::Semicolon;
-    case SDLK_EQUALS:
-      return KeyCode::Equals;
-    case SDLK_LEFTBRACKET:
-      return KeyCode::LeftBracket;
-    case SDLK_BACKSLASH:
-      return KeyCode::Backslash;
-    case SDLK_RIGHTBRACKET:
-      return KeyCode::RightBracket;
-    case SDLK_BACKQUOTE:
-      return KeyCode::BackQuote;
-    case SDLK_DELETE:
-      return KeyCode::Delete;
-    case SDLK_KP_0:
-      return KeyCode::Keypad0;
-    case SDLK_KP_1:
-      return KeyCode::Keypad1;
-    case SDLK_KP_2:
-      return KeyCode::Keypad2;
-    case SDLK_KP_3:
-      return KeyCode::Keypad3;
-    case SDLK_KP_4:
-      return KeyCode::Keypad4;
-    case SDLK_KP_5:
-      return KeyCode::Keypad5;
-    case SDLK_KP_6:
-      return KeyCode::Keypad6;
-    case SDLK_KP_7:
-      return KeyCode::Keypad7;
-    case SDLK_KP_8:
-      return KeyCode::Keypad8;
-    case SDLK_KP_9:
-      return KeyCode::Keypad9;
-    case SDLK_KP_PERIOD:
-      return KeyCode::KeypadPeriod;
-    case SDLK_KP_DIVIDE:
-      return KeyCode::KeypadDivide;
-    case SDLK_KP_MULTIPLY:
-      return KeyCode::KeypadMultiply;
-    case SDLK_KP_MINUS:
-      return KeyCode::KeypadMinus;
-    case SDLK_KP_PLUS:
-      return KeyCode::KeypadPlus;
-    case SDLK_KP_ENTER:
-      return KeyCode::KeypadEnter;
-    case SDLK_UP:
-      return KeyCode::UpArrow;
-    case SDLK_DOWN:
-      return KeyCode::DownArrow;
-    case SDLK_RIGHT:
-      return KeyCode::RightArrow;
-    case SDLK_LEFT:
-      return KeyCode::LeftArrow;
-    case SDLK_INSERT:
-      return KeyCode::Insert;
-    case SDLK_HOME:
-      return KeyCode::Home;
-    case SDLK_END:
-      return KeyCode::End;
-    case SDLK_PAGEUP:
-      return KeyCode::PageUp;
-    case SDLK_PAGEDOWN:
-      return KeyCode::PageDown;
-    case SDLK_CAPSLOCK:
-      return KeyCode::CapsLock;
-    case SDLK_RSHIFT:
-      return KeyCode::RightShift;
-    case SDLK_LSHIFT:
-      return KeyCode::LeftShift;
-    case SDLK_RCTRL:
-      return KeyCode::RightControl;
-    case SDLK_LCTRL:
-      return KeyCode::LeftControl;
-    case SDLK_RALT:
-      return KeyCode::RightAlt;
-    case SDLK_LALT:
-      return KeyCode::LeftAlt;
-    default:
-      break;
-  }
   if (key >= SDLK_F1 && key <= SDLK_F12)
     return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (key - SDLK_F1));
-  return KeyCode::None;
+  const auto matches = [key](const KeyPair& pair) { return pair.sdl == key; };
+  const auto* found = std::find_if(std::begin(kSdlKeys), std::end(kSdlKeys), matches);
+  return found != std::end(kSdlKeys) ? found->key : KeyCode::None;
 }
 
 int FromSdlMouseButton(Uint8 button) {

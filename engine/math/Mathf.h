@@ -10,7 +10,8 @@ namespace engine::Mathf {
 inline constexpr float PI = 3.14159265358979323846f;
 inline constexpr float Deg2Rad = PI / 180.0f;
 inline constexpr float Rad2Deg = 180.0f / PI;
-/// The smallest positive float (a denormal), as in the Unity-style API; Approximately scales it.
+/// The smallest positive float (a denormal), not the machine epsilon: scripts compare against it as
+/// "next to nothing", and Approximately scales it for its tolerance near zero.
 inline constexpr float Epsilon = std::numeric_limits<float>::denorm_min();
 inline constexpr float Infinity = std::numeric_limits<float>::infinity();
 inline constexpr float NegativeInfinity = -std::numeric_limits<float>::infinity();
@@ -83,7 +84,8 @@ inline float MoveTowardsAngle(float current, float target, float maxDelta) {
   return MoveTowards(current, current + delta, maxDelta);
 }
 
-/// Unity's tolerance: relative 1e-6 for large values, a few denormals near zero.
+/// Equal within a relative 1e-6 for large values and a few denormals near zero, so values that
+/// went through different float steps still compare equal.
 inline bool Approximately(float a, float b) {
   return Abs(b - a) < Max(1e-6f * Max(Abs(a), Abs(b)), Epsilon * 8.0f);
 }

@@ -18,6 +18,61 @@ bool StringList(const nlohmann::json& j, std::vector<std::string>& out) {
   return true;
 }
 
+using LayerNames = std::vector<std::pair<int, std::string>>;
+using LayerPairs = std::vector<std::pair<int, int>>;
+
+// "layers" and "collisionMatrix": the layer names to set and the pairs that stop colliding (by the
+// new names or those already known). The error, or empty.
+std::string ReadLayers(const nlohmann::json& project, const Layers& known, LayerNames& layers,
+                       LayerPairs& ignored) {
+  if (project.contains("layers")) {
+    const auto& j = project["layers"];
+    if (!j.is_object()) return "\"layers\" must map layer numbers to names: {\"0\": \"Default\"}";
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      int index = -1;
+      try {
+        index = std::stoi(it.key());
+      } catch (const std::exception&) {
+      }
+      if (!Layers::ValidLayer(index) || !it.value().is_string())
+        return "layer '" + it.key() + "' must be a number 0..31 naming a string";
+      layers.emplace_back(index, it.value().get<std::string>());
+    }
+  }
+  auto layerIndex = [&](const nlohmann::json& name) {
+    if (!name.is_string()) return -1;
+    for (const auto& [index, n] : layers)
+      if (n == name.get<std::string>()) return index;
+    return known.NameToLayer(name.get<std::string>());
+  };
+  if (!project.contains("collisionMatrix")) return "";
+  const auto& j = project["collisionMatrix"];
+  if (!j.is_object() || !j.contains("ignore") || !j["ignore"].is_array())
+    return "\"collisionMatrix\" must be {\"ignore\": [[\"LayerA\", \"LayerB\"], ...]}";
+  for (const auto& pair : j["ignore"]) {
+    if (!pair.is_array() || pair.size() != 2) return "each ignored pair is [\"LayerA\", \"LayerB\"]";
+    const int a = layerIndex(pair[0]), b = layerIndex(pair[1]);
+    if (a < 0 || b < 0) return "unknown layer in the collision matrix: " + pair.dump();
+    ignored.emplace_back(a, b);
+  }
+  return "";
+}
+
+// "quality": the level names and the default level. The error, or empty.
+std::string ReadQuality(const nlohmann::json& project, std::vector<std::string>& names, int& defaultLevel) {
+  if (!project.contains("quality")) return "";
+  const auto& j = project["quality"];
+  if (!j.is_object() || (j.contains("names") && !StringList(j["names"], names)))
+    return "\"quality\" must be {\"names\": [...], \"default\": n}";
+  if (j.contains("default")) {
+    if (!j["default"].is_number_integer()) return "the default quality level must be an index";
+    defaultLevel = j["default"].get<int>();
+  }
+  if (defaultLevel < 0 || defaultLevel >= static_cast<int>(names.size()))
+    return "the default quality level is out of range";
+  return "";
+}
+
 }  // namespace
 
 ProjectSettings::ProjectSettings(World& world) : world_(world) {
@@ -43,8 +98,8 @@ bool ProjectSettings::Apply(const nlohmann::json& project, std::string_view file
     return false;
   };
   std::vector<std::string> buildList = buildList_, tags, qualityNames = qualityNames_;
-  std::vector<std::pair<int, std::string>> layers;
-  std::vector<std::pair<int, int>> ignored;
+  LayerNames layers;
+  LayerPairs ignored;
   float fixedDeltaTime = world_.time().fixedDeltaTime();
   int defaultQuality = defaultQuality_;
 
@@ -52,37 +107,8 @@ bool ProjectSettings::Apply(const nlohmann::json& project, std::string_view file
     return fail("\"buildList\" must be a list of scene names");
   if (project.contains("tags") && !StringList(project["tags"], tags))
     return fail("\"tags\" must be a list of names");
-  if (project.contains("layers")) {
-    const auto& j = project["layers"];
-    if (!j.is_object()) return fail("\"layers\" must map layer numbers to names: {\"0\": \"Default\"}");
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      int index = -1;
-      try {
-        index = std::stoi(it.key());
-      } catch (const std::exception&) {
-      }
-      if (!Layers::ValidLayer(index) || !it.value().is_string())
-        return fail("layer '" + it.key() + "' must be a number 0..31 naming a string");
-      layers.emplace_back(index, it.value().get<std::string>());
-    }
-  }
-  auto layerIndex = [&](const nlohmann::json& name) {
-    if (!name.is_string()) return -1;
-    for (const auto& [index, n] : layers)
-      if (n == name.get<std::string>()) return index;
-    return world_.layers().NameToLayer(name.get<std::string>());
-  };
-  if (project.contains("collisionMatrix")) {
-    const auto& j = project["collisionMatrix"];
-    if (!j.is_object() || !j.contains("ignore") || !j["ignore"].is_array())
-      return fail("\"collisionMatrix\" must be {\"ignore\": [[\"LayerA\", \"LayerB\"], ...]}");
-    for (const auto& pair : j["ignore"]) {
-      if (!pair.is_array() || pair.size() != 2) return fail("each ignored pair is [\"LayerA\", \"LayerB\"]");
-      const int a = layerIndex(pair[0]), b = layerIndex(pair[1]);
-      if (a < 0 || b < 0) return fail("unknown layer in the collision matrix: " + pair.dump());
-      ignored.emplace_back(a, b);
-    }
-  }
+  if (std::string error = ReadLayers(project, world_.layers(), layers, ignored); !error.empty())
+    return fail(error);
   if (project.contains("fixedDeltaTime")) {
     // Shorter steps cost more physics steps per frame than any frame can take; longer ones
     // make the physics coarse enough to tunnel through walls.
@@ -91,17 +117,8 @@ bool ProjectSettings::Apply(const nlohmann::json& project, std::string_view file
       return fail("\"fixedDeltaTime\" must be a number of seconds from 0.0001 to 0.1");
     fixedDeltaTime = project["fixedDeltaTime"].get<float>();
   }
-  if (project.contains("quality")) {
-    const auto& j = project["quality"];
-    if (!j.is_object() || (j.contains("names") && !StringList(j["names"], qualityNames)))
-      return fail("\"quality\" must be {\"names\": [...], \"default\": n}");
-    if (j.contains("default")) {
-      if (!j["default"].is_number_integer()) return fail("the default quality level must be an index");
-      defaultQuality = j["default"].get<int>();
-    }
-    if (defaultQuality < 0 || defaultQuality >= static_cast<int>(qualityNames.size()))
-      return fail("the default quality level is out of range");
-  }
+  if (std::string error = ReadQuality(project, qualityNames, defaultQuality); !error.empty())
+    return fail(error);
   if (project.contains("input") && !project["input"].is_object()) return fail("\"input\" must be an object");
   if (project.contains("settings") && !project["settings"].is_object())
     return fail("\"settings\" must be an object");

@@ -11,7 +11,7 @@
 #include "engine/ui/Text.h"
 #include "frontend/LevelStatics.h"
 #include "hud/RaceUI.h"
-#include "tests/race/RaceFixture.h"
+#include "tests/support/RaceFixture.h"
 
 namespace bustest {
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
-#include "tests/race/RaceFixture.h"
+#include "tests/support/RaceFixture.h"
 
 namespace cameratest {
 namespace {

@@ -1,6 +1,9 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <variant>
 
 #include "audio/SoundManager.h"
 #include "engine/assets/AssetDatabase.h"
@@ -37,52 +40,70 @@ TEST_F(PlayerPrefsManagerTest, TheRaceSoundPlaysAtTheGameVolume) {
   EXPECT_FLOAT_EQ(engine::AudioListener::volume(world), 0.6f);
 }
 
+// One accessor pair: the key it must write verbatim, the type and value stored there, the setter,
+// the getter (its value printed) and the key check, where there is one.
+struct Accessor {
+  const char* key;
+  const char* type;
+  const char* stored;
+  void (*set)(PlayerPrefsManager&);
+  std::string (*get)(const PlayerPrefsManager&);
+  bool (*check)(const PlayerPrefsManager&);
+};
+
+using P = PlayerPrefsManager;
+const Accessor kAccessors[] = {
+    {"GAME_VOL", "float", "0.25", [](P& p) { p.SetGameVolume(0.25f); },
+     [](const P& p) { return fmt::format("{}", p.GetGameVolume()); },
+     [](const P& p) { return p.CheckGameVolKey(); }},
+    {"CONTROLS", "string", "Steering", [](P& p) { p.SetControls("Steering"); },
+     [](const P& p) { return p.GetControls(); }, [](const P& p) { return p.CheckControlsKey(); }},
+    {"QUALITY", "string", "High", [](P& p) { p.SetQuality("High"); },
+     [](const P& p) { return p.GetQuality(); }, [](const P& p) { return p.CheckQualityKey(); }},
+    {"CURRENT_BUS_NUM", "int", "2", [](P& p) { p.SetCurrentBusNumber(2); },
+     [](const P& p) { return std::to_string(p.GetCurrentBusNumber()); },
+     [](const P& p) { return p.CheckCurrentBusKey(); }},
+    {"BUS_3_COLOR", "int", "4", [](P& p) { p.SetCurrentBusColorNumber(3, 4); },
+     [](const P& p) { return std::to_string(p.GetCurrentBusColorNumber(3)); },
+     [](const P& p) { return p.CheckCurrentBusColorKey(3); }},
+    {"BUS_3_UNLOCKED", "string", "Unlocked", [](P& p) { p.SetBusUnlockStatus(3, "Unlocked"); },
+     [](const P& p) { return p.GetBusUnlockStatus(3); },
+     [](const P& p) { return p.CheckBusUnlockStatusKey(3); }},
+    // No validation: what is given is stored.
+    {"CASH", "int", "-50", [](P& p) { p.SetCash(-50); },
+     [](const P& p) { return std::to_string(p.GetCash()); }, nullptr},
+    {"LEVEL_12_UNLOCKED", "string", "Locked", [](P& p) { p.SetLevelUnlockStatus(12, "Locked"); },
+     [](const P& p) { return p.GetLevelUnlockStatus(12); },
+     [](const P& p) { return p.CheckLevelUnlockStatusKey(12); }},
+    {"PlayerVehicle", "string", "Coach", [](P& p) { p.SetPlayerBus("Coach"); },
+     [](const P& p) { return p.GetPlayerBus(); }, nullptr},
+    {"RaceType", "string", "Circuit", [](P& p) { p.SetLevelType("Circuit"); },
+     [](const P& p) { return p.GetLevelType(); }, nullptr},
+    {"AiDifficulty", "string", "Meduim", [](P& p) { p.SetAIDifficulty("Meduim"); },
+     [](const P& p) { return p.GetAIDifficulty(); }, nullptr},
+    {"Laps", "int", "0", [](P& p) { p.SetTotalLaps(0); },
+     [](const P& p) { return std::to_string(p.GetTotalLaps()); }, nullptr},
+    {"Opponents", "int", "7", [](P& p) { p.SetAICount(7); },
+     [](const P& p) { return std::to_string(p.GetAICount()); }, nullptr},
+};
+
 TEST_F(PlayerPrefsManagerTest, AccessorsUseTheirKeysVerbatim) {
   auto& prefs = world.CreateObject("Prefs").AddComponent<PlayerPrefsManager>();
-  prefs.SetGameVolume(0.25f);
-  prefs.SetControls("Steering");
-  prefs.SetQuality("High");
-  prefs.SetCurrentBusNumber(2);
-  prefs.SetCurrentBusColorNumber(3, 4);
-  prefs.SetBusUnlockStatus(3, "Unlocked");
-  prefs.SetCash(-50);  // no validation: what is given is stored
-  prefs.SetLevelUnlockStatus(12, "Locked");
-  prefs.SetPlayerBus("Coach");
-  prefs.SetLevelType("Circuit");
-  prefs.SetAIDifficulty("Meduim");
-  prefs.SetTotalLaps(0);
-  prefs.SetAICount(7);
-
-  EXPECT_FLOAT_EQ(store().GetFloat("GAME_VOL"), 0.25f);
-  EXPECT_EQ(store().GetString("CONTROLS"), "Steering");
-  EXPECT_EQ(store().GetString("QUALITY"), "High");
-  EXPECT_EQ(store().GetInt("CURRENT_BUS_NUM"), 2);
-  EXPECT_EQ(store().GetInt("BUS_3_COLOR"), 4);
-  EXPECT_EQ(store().GetString("BUS_3_UNLOCKED"), "Unlocked");
-  EXPECT_EQ(store().GetInt("CASH"), -50);
-  EXPECT_EQ(store().GetString("LEVEL_12_UNLOCKED"), "Locked");
-  EXPECT_EQ(store().GetString("PlayerVehicle"), "Coach");
-  EXPECT_EQ(store().GetString("RaceType"), "Circuit");
-  EXPECT_EQ(store().GetString("AiDifficulty"), "Meduim");
-  EXPECT_EQ(store().GetInt("Laps"), 0);
-  EXPECT_EQ(store().GetInt("Opponents"), 7);
-
-  EXPECT_FLOAT_EQ(prefs.GetGameVolume(), 0.25f);
-  EXPECT_EQ(prefs.GetControls(), "Steering");
-  EXPECT_EQ(prefs.GetQuality(), "High");
-  EXPECT_EQ(prefs.GetCurrentBusNumber(), 2);
-  EXPECT_EQ(prefs.GetCurrentBusColorNumber(3), 4);
-  EXPECT_EQ(prefs.GetBusUnlockStatus(3), "Unlocked");
-  EXPECT_EQ(prefs.GetCash(), -50);
-  EXPECT_EQ(prefs.GetLevelUnlockStatus(12), "Locked");
-  EXPECT_EQ(prefs.GetPlayerBus(), "Coach");
-  EXPECT_EQ(prefs.GetLevelType(), "Circuit");
-  EXPECT_EQ(prefs.GetAIDifficulty(), "Meduim");
-  EXPECT_EQ(prefs.GetTotalLaps(), 0);
-  EXPECT_EQ(prefs.GetAICount(), 7);
-  EXPECT_TRUE(prefs.CheckGameVolKey() && prefs.CheckControlsKey() && prefs.CheckQualityKey() &&
-              prefs.CheckCurrentBusKey() && prefs.CheckCurrentBusColorKey(3) &&
-              prefs.CheckBusUnlockStatusKey(3) && prefs.CheckLevelUnlockStatusKey(12));
+  for (const Accessor& a : kAccessors) {
+    SCOPED_TRACE(a.key);
+    if (a.check) {
+      EXPECT_FALSE(a.check(prefs)) << "checked before it was set";
+    }
+    a.set(prefs);
+    const std::optional<engine::StoredValue> stored = store().Find(a.key);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_STREQ(engine::StoredTypeName(*stored), a.type);
+    EXPECT_EQ(std::visit([](const auto& v) { return fmt::format("{}", v); }, *stored), a.stored);
+    EXPECT_EQ(a.get(prefs), a.stored);
+    if (a.check) {
+      EXPECT_TRUE(a.check(prefs));
+    }
+  }
 }
 
 TEST_F(PlayerPrefsManagerTest, MissingKeysReadEmptyAndChecksSeeNothing) {

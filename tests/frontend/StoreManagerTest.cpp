@@ -4,6 +4,7 @@
 
 #include "FrontEndFixture.h"
 #include "engine/assets/Material.h"
+#include "engine/core/Errors.h"
 #include "engine/assets/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -177,6 +178,28 @@ TEST_F(StoreManagerTest, BuyingNeedsTheWholePrice) {
   EXPECT_FALSE(shop.buyBusBtn->activeSelf());
   shop.OnBuyBusBtnClick();  // owned now: nothing more to buy
   EXPECT_EQ(store().GetInt("CASH"), 0);
+}
+
+// The error of an unset scene reference names the field as the scene file does, for a single
+// reference and for an element of a list.
+TEST_F(StoreManagerTest, AnUnsetReferenceIsNamedByItsField) {
+  StoreManager& shop = Open();
+  auto errorOf = [](auto&& click) -> std::string {
+    try {
+      click();
+    } catch (const engine::NullReferenceError& e) {
+      return e.what();
+    }
+    return "no error";
+  };
+  shop.OnChooseBusBtnClick(1);
+  store().SetInt("CASH", 5000);
+  shop.cashText = nullptr;
+  EXPECT_EQ(errorOf([&] { shop.OnBuyBusBtnClick(); }), "'cashText' is not set");
+  shop.colorsBtn[2] = nullptr;
+  EXPECT_EQ(errorOf([&] { shop.OnChooseBusColorBtnClick(3); }), "'colorsBtn' is not set");
+  shop.notEnoughCashPanel = nullptr;
+  EXPECT_EQ(errorOf([&] { shop.OnBackBtnClick(); }), "'notEnoughCashPanel' is not set");
 }
 
 }  // namespace

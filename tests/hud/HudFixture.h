@@ -7,7 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "hud/RaceUI.h"
-#include "tests/race/RaceFixture.h"
+#include "tests/support/RaceFixture.h"
 
 namespace hudtest {
 

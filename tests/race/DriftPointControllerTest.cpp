@@ -7,7 +7,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/ui/Text.h"
 #include "race/DriftPointController.h"
-#include "tests/race/RaceFixture.h"
+#include "tests/support/RaceFixture.h"
 #include "vehicles/Motorbike_Controller.h"
 
 namespace {

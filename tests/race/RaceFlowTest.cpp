@@ -3,7 +3,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/physics/RigidBody.h"
 #include "race/PlayerData.h"
-#include "tests/race/RaceFixture.h"
+#include "tests/support/RaceFixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "race/DataLoader.h"
 #include "race/PlayerData.h"
-#include "tests/race/RaceFixture.h"
+#include "tests/support/RaceFixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "race/DriftPointController.h"
 #include "race/TimeTrialConfig.h"
 #include "replay/GhostVehicle.h"
-#include "tests/race/RaceFixture.h"
+#include "tests/support/RaceFixture.h"
 
 namespace {
 

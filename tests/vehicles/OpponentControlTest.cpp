@@ -2,7 +2,7 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "race/Brakezone.h"
-#include "tests/race/RaceFixture.h"
+#include "tests/support/RaceFixture.h"
 #include "tests/vehicles/DriverFixture.h"
 
 namespace drivertest {

@@ -2,7 +2,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
-#include "tests/race/RaceFixture.h"
+#include "tests/support/RaceFixture.h"
 #include "vehicles/InputManager.h"
 #include "vehicles/PlayerControl.h"
 

@@ -7,8 +7,9 @@ panels at ~80 % opacity and one accent colour. Run from the repository root:
 
     python3 tests/assets/hud/make_hud.py
 
-It also rebuilds the HUD scenarios' two assets roots (tests/assets/hud/race and bus) from the
-race and bus test roots.
+It also writes what the HUD scenarios' two assets roots add to the race and bus test roots
+(tests/assets/hud/race and bus, and shared/ for what both add); the build puts each root together
+(tests/assets/hud/CMakeLists.txt).
 """
 import json
 import math
@@ -464,8 +465,9 @@ def make_templates():
 
 
 # ---- test roots ---------------------------------------------------------------------------------
-# Two whole assets roots for the HUD scenarios, copied from the race and bus test roots (so that
-# their changes never break these scenarios unnoticed) with the HUD and race audio added.
+# What the HUD scenarios' two assets roots add to the race and bus test roots: the HUD and race
+# audio (shared/, the same for both), and each root's own project, scenes and music. The build
+# lays them over the test roots (tests/assets/hud/CMakeLists.txt), so only the differences are kept.
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -482,20 +484,30 @@ def tone_wav(path, seconds, freq, volume=0.3, rate=22050):
         w.writeframes(bytes(frames))
 
 
-def copy_root(source, target):
-    if os.path.isdir(target):
-        shutil.rmtree(target)
-    shutil.copytree(source, target, ignore=shutil.ignore_patterns("*.py"))
-    os.makedirs(os.path.join(target, "templates", "hud"), exist_ok=True)
+def fresh(folder):
+    if os.path.isdir(folder):
+        shutil.rmtree(folder)
+    os.makedirs(folder)
+    return folder
+
+
+def make_shared():
+    target = fresh(os.path.join(HERE, "shared"))
+    os.makedirs(os.path.join(target, "templates", "hud"))
     for name in ("RaceHUD", "RacerName"):
         shutil.copy(os.path.join(OUT, name + ".json"), os.path.join(target, "templates", "hud", name + ".json"))
-    os.makedirs(os.path.join(target, "sounds", "cues"), exist_ok=True)
+    os.makedirs(os.path.join(target, "sounds", "cues"))
     for cue in ("countdown_beep", "countdown_go", "checkpoint", "speedtrap"):
         shutil.copy(os.path.join(ROOT, "assets", "sounds", "cues", cue + ".wav"), os.path.join(target, "sounds", "cues"))
-    project_path = os.path.join(target, "project.json")
-    project = json.load(open(project_path))
+
+
+def start_overlay(source, name):
+    """The overlay folder of one root, with the test root's project and the HUD's layers."""
+    target = fresh(os.path.join(HERE, name))
+    os.makedirs(os.path.join(target, "scenes"))
+    project = json.load(open(os.path.join(source, "project.json")))
     project["layers"].update({"5": "UI", "10": "Minimap"})
-    return project, project_path
+    return target, project, os.path.join(target, "project.json")
 
 
 def sound_manager(tracks, mode, start):
@@ -514,27 +526,27 @@ def hud_placement():
 
 
 def make_race_root():
-    target = os.path.join(HERE, "race")
-    project, project_path = copy_root(os.path.join(ROOT, "tests", "assets", "race"), target)
+    source = os.path.join(ROOT, "tests", "assets", "race")
+    target, project, project_path = start_overlay(source, "race")
     json.dump(project, open(project_path, "w"), indent=1)
     music = os.path.join(target, "sounds", "music")
     os.makedirs(music, exist_ok=True)
     for i, freq in enumerate((330, 392, 440)):
         tone_wav(os.path.join(music, "short_%d.wav" % i), 0.6, freq)
-    scene_path = os.path.join(target, "scenes", "TestTrack.scene.json")
-    scene = json.load(open(scene_path))
+    scene = json.load(open(os.path.join(source, "scenes", "TestTrack.scene.json")))
     for o in scene["objects"]:
         if o["name"] == "RaceManager":
             o["components"][0]["racerName"] = {"template": "templates/hud/RacerName"}
     scene["objects"] += [hud_placement(),
                          sound_manager(["sounds/music/short_%d" % i for i in range(3)], "Order", "Immediate"),
                          {"name": "WaypointArrow"}]
-    json.dump(scene, open(scene_path, "w"), indent=1)
+    json.dump(scene, open(os.path.join(target, "scenes", "TestTrack.scene.json"), "w"), indent=1)
 
 
 def make_bus_root():
-    target = os.path.join(HERE, "bus")
-    project, project_path = copy_root(os.path.join(ROOT, "tests", "assets", "bus"), target)
+    # The bus test root's BusTrack becomes Gameplay here (the build leaves BusTrack out).
+    source = os.path.join(ROOT, "tests", "assets", "bus")
+    target, project, project_path = start_overlay(source, "bus")
     project["buildList"] = ["Gameplay", "LevelSelection", "MainMenu"]
     json.dump(project, open(project_path, "w"), indent=1)
     music = os.path.join(target, "sounds", "music")
@@ -542,12 +554,10 @@ def make_bus_root():
     for i, freq in enumerate((262, 349)):
         tone_wav(os.path.join(music, "short_%d.wav" % i), 0.6, freq)
     scenes = os.path.join(target, "scenes")
-    os.rename(os.path.join(scenes, "BusTrack.scene.json"), os.path.join(scenes, "Gameplay.scene.json"))
-    scene_path = os.path.join(scenes, "Gameplay.scene.json")
-    scene = json.load(open(scene_path))
+    scene = json.load(open(os.path.join(source, "scenes", "BusTrack.scene.json")))
     scene["objects"] += [hud_placement(),
                          sound_manager(["sounds/music/short_0", "sounds/music/short_1"], "Random", "AfterCountdown")]
-    json.dump(scene, open(scene_path, "w"), indent=1)
+    json.dump(scene, open(os.path.join(scenes, "Gameplay.scene.json"), "w"), indent=1)
     for name in ("LevelSelection", "MainMenu"):
         json.dump({"comment": "An empty stand-in for the front end.", "objects": [{"name": name}]},
                   open(os.path.join(scenes, name + ".scene.json"), "w"), indent=1)
@@ -555,5 +565,6 @@ def make_bus_root():
 
 if __name__ == "__main__":
     make_templates()
+    make_shared()
     make_race_root()
     make_bus_root()

@@ -1,7 +1,6 @@
 #pragma once
 // A fresh world whose assets root is a temporary folder the test writes into.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,24 +8,16 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/World.h"
+#include "tests/support/TempFolder.h"
 
 namespace assetstest {
 
 class AssetsFixture : public ::testing::Test {
  protected:
   AssetsFixture() {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    base =
-        std::filesystem::temp_directory_path() / (std::string("busgame_assets_") + test->test_suite_name() +
-                                                  "_" + test->name() + "_" + std::to_string(getpid()));
-    std::filesystem::remove_all(base);
     root = base / "assets";
     std::filesystem::create_directories(root);
     assets().SetRoot(root);
-  }
-  ~AssetsFixture() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(base, ignored);
   }
 
   engine::AssetDatabase& assets() { return world.System<engine::AssetDatabase>(); }
@@ -41,7 +32,9 @@ class AssetsFixture : public ::testing::Test {
     std::filesystem::copy_file(std::filesystem::path(BUSGAME_SOURCE_DIR) / "assets" / name, root / name);
   }
 
-  std::filesystem::path base;  // holds the root and files beside it that must stay out of reach
+  engine::testing::TempFolder temp;
+  // Holds the root and the files beside it that must stay out of reach.
+  std::filesystem::path base = temp.path();
   std::filesystem::path root;
   engine::World world;
 };

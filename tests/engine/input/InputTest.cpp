@@ -290,37 +290,16 @@ TEST(InputMapTest, ValuesOfTheWrongKindAreErrorsNamingFileAndField) {
   }
 }
 
+// The axis and button names the game's input bindings read (keyboard, mouse and controller).
+constexpr const char* kNamesTheGameReads[] = {
+    "Vertical", "Horizontal", "Jump", "Mouse X", "Mouse Y", "RT", "LT", "LeftAnalogHorizontal",
+    "LeftAnalogVertical", "Triggers", "RightAnalogHorizontal", "RightAnalogVertical", "A", "B", "Y", "Start",
+    "Back", "LB", "RB", "RightAnalogueClick"};
+
 TEST(InputMapTest, DefaultMapHasEveryNameTheGameReads) {
   const InputMap map = InputMap::Default();
-  for (const char* name : {"Vertical",
-                           "Horizontal",
-                           "Jump",
-                           "Mouse X",
-                           "Mouse Y",
-                           "RT",
-                           "LT",
-                           "LeftAnalogHorizontal",
-                           "LeftAnalogVertical",
-                           "Triggers",
-                           "RightAnalogHorizontal",
-                           "RightAnalogVertical",
-                           "A",
-                           "B",
-                           "X",
-                           "Y",
-                           "Start",
-                           "Back",
-                           "LB",
-                           "RB",
-                           "RightAnalogueClick"})
-    EXPECT_TRUE(map.Has(name)) << name;
+  for (const char* name : kNamesTheGameReads) EXPECT_TRUE(map.Has(name)) << name;
 }
-
-}  // namespace
-}  // namespace engine
-
-namespace engine {
-namespace {
 
 TEST(InputMapTest, TheShippedProjectMapLoadsCleanlyWithEveryNameTheGameReads) {
   World world;
@@ -328,27 +307,7 @@ TEST(InputMapTest, TheShippedProjectMapLoadsCleanlyWithEveryNameTheGameReads) {
   LogCapture log;
   input.LoadMapFromProjectFile(std::string(BUSGAME_SOURCE_DIR) + "/assets/project.json");
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
-  for (const char* name : {"Vertical",
-                           "Horizontal",
-                           "Jump",
-                           "Mouse X",
-                           "Mouse Y",
-                           "RT",
-                           "LT",
-                           "LeftAnalogHorizontal",
-                           "LeftAnalogVertical",
-                           "Triggers",
-                           "RightAnalogHorizontal",
-                           "RightAnalogVertical",
-                           "A",
-                           "B",
-                           "Y",
-                           "Start",
-                           "Back",
-                           "LB",
-                           "RB",
-                           "RightAnalogueClick"})
-    EXPECT_TRUE(input.HasAxis(name)) << name;
+  for (const char* name : kNamesTheGameReads) EXPECT_TRUE(input.HasAxis(name)) << name;
 }
 
 TEST(InputMapTest, AnEmptyInputSectionMeansTheDefaultBindings) {

@@ -5,6 +5,7 @@
 #include "ReflectFixtures.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/reflect/FieldName.h"
 #include "engine/reflect/MemberPath.h"
 #include "engine/reflect/Reflect.h"
 
@@ -165,6 +166,17 @@ TEST_F(MemberPathTest, FailuresSayWhy) {
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.error.find(c.error), std::string::npos) << result.error;
   }
+}
+
+TEST_F(OperationTest, AFieldIsNamedByItsAddressInTheTypeOrABase) {
+  caller.last = "x";
+  EXPECT_EQ(engine::FieldNameAt(caller, &caller.extra), "extra");
+  EXPECT_EQ(engine::FieldNameAt(caller, &caller.last), "last") << "declared in the base";
+  const int loose = 0;
+  EXPECT_EQ(engine::FieldNameAt(caller, &loose), "") << "not a member";
+  Everything& all = world.CreateObject("All").AddComponent<Everything>();
+  EXPECT_EQ(engine::FieldNameAt(all, &all.labels), "labels");
+  EXPECT_EQ(engine::FieldNameAt(all, &all.working), "") << "running state is not registered";
 }
 
 TEST(EnumTest, ToStringAndParseShareOneTable) {

@@ -82,7 +82,7 @@ TEST_F(FieldRoundTripTest, EveryFieldKindRoundTripsThroughTheFileAndThroughInsta
       {"targets", R"([{"ref": "/Holder/Child"}, {"ref": "/Depot/Gate"}, null])"},
       {"material", R"({"asset": "materials/red"})"},
       {"texture", R"({"asset": "textures/road"})"},
-      {"prefab", R"({"template": "templates/Crate"})"},
+      {"crateTemplate", R"({"template": "templates/Crate"})"},
       {"enabled", "false"},
   };
   for (const Case& c : cases) {

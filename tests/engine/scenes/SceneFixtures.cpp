@@ -1,6 +1,5 @@
 #include "SceneFixtures.h"
 
-#include <unistd.h>
 
 #include <fstream>
 
@@ -14,22 +13,7 @@ namespace scenetest {
 int Wiring::created = 0;
 int Wiring::destroyed = 0;
 
-AssetsRootTest::AssetsRootTest() {
-  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string("busgame_scenes_") + test->test_suite_name() + "_" + test->name() + "_" +
-                     std::to_string(getpid());
-  for (char& c : name)
-    if (c == '/') c = '_';
-  root = std::filesystem::temp_directory_path() / name;
-  std::filesystem::remove_all(root);
-  std::filesystem::create_directories(root);
-  Wiring::created = Wiring::destroyed = 0;
-}
-
-AssetsRootTest::~AssetsRootTest() {
-  std::error_code ignored;
-  std::filesystem::remove_all(root, ignored);
-}
+AssetsRootTest::AssetsRootTest() { Wiring::created = Wiring::destroyed = 0; }
 
 void AssetsRootTest::Write(const std::string& name, const std::string& text) const {
   std::filesystem::create_directories((root / name).parent_path());
@@ -92,7 +76,7 @@ BUSGAME_REFLECT(scenetest::Kinds) {
       .Field("targets", &Kinds::targets)
       .Field("material", &Kinds::material)
       .Field("texture", &Kinds::texture)
-      .Field("prefab", &Kinds::prefab);
+      .Field("crateTemplate", &Kinds::crateTemplate);
 }
 
 BUSGAME_REFLECT(scenetest::Wiring) {

@@ -20,6 +20,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/math/Vector4.h"
+#include "tests/support/TempFolder.h"
 
 namespace scenetest {
 
@@ -65,7 +66,7 @@ class Kinds : public engine::Behaviour {
   std::vector<engine::Ref<engine::SceneObject>> targets;
   std::shared_ptr<engine::Material> material;
   std::shared_ptr<engine::Texture> texture;
-  std::shared_ptr<engine::Template> prefab;
+  std::shared_ptr<engine::Template> crateTemplate;
   int working = 0;  // running state: not registered
 };
 
@@ -96,7 +97,6 @@ class Wiring : public engine::Behaviour {
 class AssetsRootTest : public ::testing::Test {
  protected:
   AssetsRootTest();
-  ~AssetsRootTest() override;
 
   void Write(const std::string& name, const std::string& text) const;
   // Copies a file of the game's own assets (textures/road.png) into the test root.
@@ -104,7 +104,8 @@ class AssetsRootTest : public ::testing::Test {
   // Points the world at the root; call after writing project.json.
   void UseRoot();
 
-  std::filesystem::path root;
+  engine::testing::TempFolder temp;
+  std::filesystem::path root = temp.path();
   engine::World world;
 };
 

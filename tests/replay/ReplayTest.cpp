@@ -13,6 +13,7 @@
 #include "race/Statistics.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayManager.h"
+#include "tests/support/TempFolder.h"
 
 namespace replaytest {
 namespace {
@@ -136,14 +137,8 @@ TEST(ReplayPlayback, ViewReplayWithoutFramesDoesNothing) {
 
 class ReplaySaved : public testing::Test {
  protected:
-  void SetUp() override {
-    folder = fs::temp_directory_path() /
-             ("replay_test_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-  }
-  void TearDown() override { fs::remove_all(folder); }
-  fs::path folder;
+  engine::testing::TempFolder temp;
+  fs::path folder = temp.path();
 };
 
 TEST_F(ReplaySaved, TheFileReadsBackWhatWasWritten) {

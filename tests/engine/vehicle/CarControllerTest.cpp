@@ -4,7 +4,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/vehicle/VehicleSettings.h"
-#include "tests/vehicle/BusRig.h"
+#include "tests/support/BusRig.h"
 
 namespace bustest {
 namespace {

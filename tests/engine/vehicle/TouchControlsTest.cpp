@@ -5,7 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/vehicle/CarPlayerInput.h"
 #include "engine/vehicle/VehicleTouchControls.h"
-#include "tests/vehicle/BusRig.h"
+#include "tests/support/BusRig.h"
 
 namespace bustest {
 namespace {

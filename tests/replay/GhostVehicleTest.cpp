@@ -4,7 +4,7 @@
 
 #include "engine/physics/RigidBody.h"
 #include "engine/vehicle/CarController.h"
-#include "tests/race/RaceFixture.h"
+#include "tests/support/RaceFixture.h"
 #include "race/TimeTrialConfig.h"
 #include "replay/GhostVehicle.h"
 #include "vehicles/Motorbike_Controller.h"

@@ -1,5 +1,6 @@
 #pragma once
-// A fresh folder for one test, removed with everything in it when the test ends.
+// A fresh folder for one test, removed with everything in it when the test ends. The one place
+// tests make their scratch folders (assets roots, preference files, saved replays).
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -12,7 +13,7 @@ namespace engine::testing {
 class TempFolder {
  public:
   TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "busgame-prefs-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "busgame-test-XXXXXX").string();
     if (mkdtemp(pattern.data())) path_ = pattern;
     EXPECT_FALSE(path_.empty()) << "cannot create a temporary folder";
   }

@@ -1,7 +1,8 @@
 #pragma once
 // A small race track built in code: a closed 100 m square route, a row of grid slots on the first
 // straight, the race singletons, and player / opponent templates. Resources (the names file, the
-// player vehicles) come from the test track's assets root. Shared by the race tests.
+// player vehicles) come from the test track's assets root. Shared by the race, replay, HUD, camera,
+// bus and driver tests.
 #include <nlohmann/json.hpp>
 
 #include <functional>
