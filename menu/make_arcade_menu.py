@@ -35,11 +35,21 @@ M = "/ArcadeMenu"
 P = "/ArcadeCanvas/Panel"
 
 
+def without_behaviour(o):
+    """Drops the kit's behaviour (the rider's IK and its viewer) from a display copy: its references point
+    into the template, and on the turntable the rider keeps the rest pose it was built in."""
+    o["components"] = [c for c in o.get("components", []) if not c["type"].startswith("Kestrel::")]
+    for child in o.get("children", []):
+        without_behaviour(child)
+
+
 def display_vehicle(index, name):
     """The look of the vehicle template (body, wheels, lights) without its physics, with its livery."""
     with open(os.path.join(fe.ROOT, "resources", "PlayerVehicles", name + ".json")) as f:
         vehicle = json.load(f)
     keep = [c for c in vehicle["children"] if c["name"] in ("Body", "Chassis", "WheelMeshes", "BrakeLights")]
+    for part in keep:
+        without_behaviour(part)
     liveries = [c for c in vehicle["components"] if c["type"] == "Kestrel::VehicleLivery"]
     o = {"name": name, "active": index == 0, "transform": {"position": [0, 0, 0]}, "children": keep}
     if liveries:
