@@ -44,7 +44,14 @@ class StaticBatcher {
     std::uint64_t poseVersion;
     std::uint64_t meshVersion;
   };
+  // What a batch is made for: material, layer, casts and receives shadows, ground cell x and z.
+  using Key = std::tuple<const Material*, int, bool, bool, int, int>;
+  struct Merge;
   void Rebuild(const std::vector<Renderable*>& renderables);
+  // Adds a renderer's triangles, in world space, to the batches of its looks and cells.
+  void MergeRenderer(Renderable& r, const Mesh& mesh, Merge& merge);
+  // The batch of a key, made (drawing with `material`) when it is new.
+  std::size_t BatchFor(const Key& key, const std::shared_ptr<Material>& material, Merge& merge);
   // The material a batch draws with in place of `material`: a shared white one for a plain
   // material (whose colour the vertices then carry), else the material itself.
   std::shared_ptr<Material> LookOf(const std::shared_ptr<Material>& material);
@@ -53,7 +60,9 @@ class StaticBatcher {
   std::vector<Tracked> tracked_;
   std::vector<Batch> batches_;
   std::map<const Material*, Color> baked_;  // merged materials (the renderers hold them) and their colour
-  std::map<std::tuple<std::string, const Texture*, float, float, float, float, int>, std::shared_ptr<Material>> looks_;
+  std::map<std::tuple<std::string, const Texture*, float, float, float, float, int>,
+           std::shared_ptr<Material>>
+      looks_;
 };
 
 }  // namespace engine

@@ -39,30 +39,38 @@ void TextMesh::Rebuild() const {
   builtAlignment_ = alignment;
   builtColor_ = color;
 
-  Renderer& renderer = world().System<Renderer>();
-  FontAtlas& font = renderer.font();
-  auto* self = const_cast<TextMesh*>(this);
-  if (materials.empty() || !materials[0]) {
-    if (!self->material_) {
-      self->material_ = std::make_shared<Material>("Text");
-      self->material_->name = "Font Material";
-      self->material_->mainTexture = font.texture();
-    }
-    self->set_material(self->material_);
-  }
-
+  FontAtlas& font = world().System<Renderer>().font();
+  EnsureMaterial(font);
   Mesh& m = *mesh_;
   m.vertices.clear();
   m.uv.clear();
   m.colors.clear();
   m.normals.clear();
-  auto& tris = m.triangles();
-  tris.clear();
+  m.triangles().clear();
+  const Vector2 size = LayOut(font, m);
   const float metresPerPixel =
       characterSize * static_cast<float>(fontSize > 0 ? fontSize : 10) / 10.0f / font.pixelHeight();
-  const float lineStep = font.lineHeight() * lineSpacing;
+  Align(size, metresPerPixel, m);
+  m.colors.assign(m.vertices.size(), color);
+  m.normals.assign(m.vertices.size(), Vector3::back());
+  m.MarkChanged();
+}
 
-  // Lay out in pixels, y down, one line at a time; lines align inside the widest one.
+void TextMesh::EnsureMaterial(FontAtlas& font) const {
+  if (!materials.empty() && materials[0]) return;
+  auto* self = const_cast<TextMesh*>(this);
+  if (!self->material_) {
+    self->material_ = std::make_shared<Material>("Text");
+    self->material_->name = "Font Material";
+    self->material_->mainTexture = font.texture();
+  }
+  self->set_material(self->material_);
+}
+
+Vector2 TextMesh::LayOut(FontAtlas& font, Mesh& m) const {
+  // In pixels, y down, one line at a time.
+  auto& tris = m.triangles();
+  const float lineStep = font.lineHeight() * lineSpacing;
   std::vector<Line>& lines = lines_;
   lines.clear();
   float penX = 0, penY = font.ascent(), widest = 0;
@@ -99,11 +107,16 @@ void TextMesh::Rebuild() const {
   }
   lines.back().width = penX;
   widest = std::max(widest, penX);
-  const float height = penY - font.ascent() + font.lineHeight();
+  return {widest, penY - font.ascent() + font.lineHeight()};
+}
 
+void TextMesh::Align(const Vector2& size, float metresPerPixel, Mesh& m) const {
+  // Lines align inside the widest one; the block sits on its anchor.
+  const float widest = size.x, height = size.y;
   const int column = static_cast<int>(anchor) % 3, row = static_cast<int>(anchor) / 3;
   const float anchorX = column == 0 ? 0 : column == 1 ? widest * 0.5f : widest;
   const float anchorY = row == 0 ? 0 : row == 1 ? height * 0.5f : height;
+  const std::vector<Line>& lines = lines_;
   for (std::size_t l = 0; l < lines.size(); ++l) {
     const std::size_t end = l + 1 < lines.size() ? lines[l + 1].firstVertex : m.vertices.size();
     const float slack = widest - lines[l].width;
@@ -115,9 +128,6 @@ void TextMesh::Rebuild() const {
       m.vertices[v].y = (m.vertices[v].y + anchorY) * metresPerPixel;
     }
   }
-  m.colors.assign(m.vertices.size(), color);
-  m.normals.assign(m.vertices.size(), Vector3::back());
-  m.MarkChanged();
 }
 
 }  // namespace engine

@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class FontAtlas;
+
 enum class TextAlignment { Left, Center, Right };
 
 class TextMesh : public Renderable {
@@ -32,6 +34,12 @@ class TextMesh : public Renderable {
 
  private:
   void Rebuild() const;
+  // The font material, unless one was given.
+  void EnsureMaterial(FontAtlas& font) const;
+  // Lays the glyphs out in pixels (y down) into `m` and the lines; returns the block's size.
+  Vector2 LayOut(FontAtlas& font, Mesh& m) const;
+  // Aligns the lines inside the block, puts the block on its anchor and scales it to metres.
+  void Align(const Vector2& size, float metresPerPixel, Mesh& m) const;
 
   std::shared_ptr<Mesh> mesh_;
   std::shared_ptr<Material> material_;

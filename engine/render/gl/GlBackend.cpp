@@ -13,8 +13,8 @@
 namespace engine {
 namespace {
 
-constexpr int kSweepInterval = 120;  // frames between frees of GPU copies of dead assets
-constexpr int kDrawsPerFlush = 16;            // on a software rasteriser, see DrawInstanced
+constexpr int kSweepInterval = 120;          // frames between frees of GPU copies of dead assets
+constexpr int kDrawsPerFlush = 16;           // on a software rasteriser, see DrawInstanced
 constexpr int kSoftwareFxaaFromSamples = 4;  // see BeginFrame
 
 void Vec3(GLint location, const Vector3& v) {
@@ -38,14 +38,12 @@ GlBackend::~GlBackend() {
     sky_.Abandon();
     depth_.Abandon();
     fxaa_.Abandon();
-    for (auto& [name, set] : surfaces_)
-      for (auto& surface : set.surfaces)
-        if (surface) surface->program.Abandon();
+    surfaces_.Abandon();
     return;
   }
-  FreeTarget(scene_);
-  FreeTarget(resolved_);
-  FreeTarget(lastFrame_);
+  scene_.Free();
+  resolved_.Free();
+  lastFrame_.Free();
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
   if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
@@ -55,7 +53,7 @@ GlBackend::~GlBackend() {
 bool GlBackend::Initialise() {
   if (!sky_.Build("Sky", gl::SkyVertexSource(), gl::SkyFragmentSource())) return false;
   if (!depth_.Build("ShadowDepth", gl::DepthVertexSource(), gl::DepthFragmentSource())) return false;
-  if (!SurfaceFor(SetOf("Standard"), true, false, 0)) return false;
+  if (!surfaces_.SurfaceFor(surfaces_.SetOf("Standard"), true, false, 0)) return false;
   const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   softwareRasteriser_ = renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe") ||
                                      std::strstr(renderer, "SwiftShader"));
@@ -66,114 +64,6 @@ bool GlBackend::Initialise() {
   glGenVertexArrays(1, &emptyVao_);
   glGenBuffers(1, &instanceVbo_);
   return true;
-}
-
-GlBackend::SurfaceSet& GlBackend::SetOf(const std::string& shader) {
-  auto found = surfaces_.find(shader);
-  if (found == surfaces_.end()) {
-    // A material file with a name that is not built in was warned about as it loaded.
-    SurfaceSet set;
-    set.shader = shader;
-    set.variant = gl::VariantFor(shader);
-    found = surfaces_.emplace(shader, std::move(set)).first;
-  }
-  return found->second;
-}
-
-GlBackend::Surface* GlBackend::SurfaceFor(SurfaceSet& set, bool textured, bool pointLights, int shadowKernel) {
-  gl::ShaderVariant variant = set.variant;
-  if (!variant.lit) {
-    pointLights = false;
-    shadowKernel = 0;
-  }
-  shadowKernel = std::clamp(shadowKernel, 0, kMaxShadowKernel);
-  const std::size_t slot = (textured ? 1u : 0u) | (pointLights ? 2u : 0u) | static_cast<std::size_t>(shadowKernel) << 2;
-  if (set.surfaces[slot] || set.failed[slot]) return set.surfaces[slot].get();
-  variant.textured = textured;
-  variant.pointLights = pointLights;
-  variant.shadowKernel = shadowKernel;
-  auto surface = std::make_unique<Surface>();
-  surface->variant = variant;
-  const std::string vs = gl::SurfaceVertexSource(variant), fs = gl::SurfaceFragmentSource(variant);
-  if (!surface->program.Build(set.shader, vs.c_str(), fs.c_str())) {
-    set.failed[slot] = true;
-    return nullptr;
-  }
-  auto& p = surface->program;
-  Surface& s = *surface;
-  s.viewProj = p.Uniform("uViewProj");
-  s.view = p.Uniform("uView");
-  s.mainST = p.Uniform("uMainST");
-  s.shadowMatrix = p.Uniform("uShadowMatrix");
-  s.normalBias = p.Uniform("uNormalBias");
-  s.color = p.Uniform("uColor");
-  s.mainTex = p.Uniform("uMainTex");
-  s.camPos = p.Uniform("uCamPos");
-  s.fogColor = p.Uniform("uFogColor");
-  s.fogDensity = p.Uniform("uFogDensity");
-  s.fogStart = p.Uniform("uFogStart");
-  s.sunDir = p.Uniform("uSunDir");
-  s.sunColor = p.Uniform("uSunColor");
-  s.ambSky = p.Uniform("uAmbSky");
-  s.ambGround = p.Uniform("uAmbGround");
-  s.shadowMap = p.Uniform("uShadowMap");
-  s.shadowStrength = p.Uniform("uShadowStrength");
-  s.shadowTexel = p.Uniform("uShadowTexel");
-  s.pointCount = p.Uniform("uPointCount");
-  s.pointPos = p.Uniform("uPointPos");
-  s.pointColor = p.Uniform("uPointColor");
-  s.reflTex = p.Uniform("uReflTex");
-  s.viewport = p.Uniform("uViewport");
-  s.reflectivity = p.Uniform("uReflectivity");
-  glUseProgram(p.id());
-  glUniform1i(s.mainTex, 0);
-  glUniform1i(s.shadowMap, 1);
-  glUniform1i(s.reflTex, 2);
-  set.surfaces[slot] = std::move(surface);
-  return set.surfaces[slot].get();
-}
-
-// ---- targets
-
-void GlBackend::FreeTarget(Target& t) {
-  if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
-  if (t.colorIsTexture && t.color) glDeleteTextures(1, &t.color);
-  if (!t.colorIsTexture && t.color) glDeleteRenderbuffers(1, &t.color);
-  if (t.depth) glDeleteRenderbuffers(1, &t.depth);
-  t = {};
-}
-
-void GlBackend::EnsureTarget(Target& t, int width, int height, int samples, bool colorTexture) {
-  if (t.fbo && t.width == width && t.height == height && t.samples == samples) return;
-  FreeTarget(t);
-  t.width = width;
-  t.height = height;
-  t.samples = samples;
-  t.colorIsTexture = colorTexture;
-  glGenFramebuffers(1, &t.fbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-  if (colorTexture) {
-    glGenTextures(1, &t.color);
-    glBindTexture(GL_TEXTURE_2D, t.color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
-  } else {
-    glGenRenderbuffers(1, &t.color);
-    glBindRenderbuffer(GL_RENDERBUFFER, t.color);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
-  }
-  glGenRenderbuffers(1, &t.depth);
-  glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
-  if (samples > 1)
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
-  else
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-    Log::Error("frame target {}x{} with {} samples is not drawable", width, height, samples);
 }
 
 // ---- frame
@@ -204,11 +94,11 @@ void GlBackend::BeginFrame(int width, int height, const QualitySettings& quality
   const int samples = antiAliased && !softwareRasteriser_ ? quality.msaaSamples : 0;
   // Cameras draw into a target of our own even when it is only copied to the window (see
   // DrawInstanced).
-  EnsureTarget(scene_, w, h, samples, samples == 0);
+  scene_.Ensure(w, h, samples, samples == 0);
   if (samples > 0)
-    EnsureTarget(resolved_, w, h, 0, true);
+    resolved_.Ensure(w, h, 0, true);
   else
-    FreeTarget(resolved_);
+    resolved_.Free();
   glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, w, h);
@@ -242,7 +132,8 @@ void GlBackend::BindInstances(std::size_t first) {
                           reinterpret_cast<void*>(base + k * 4 * sizeof(float)));
 }
 
-void GlBackend::DrawInstanced(const gl::GlMesh::Range& range, std::size_t firstInstance, std::size_t instances) {
+void GlBackend::DrawInstanced(const gl::GlMesh::Range& range, std::size_t firstInstance,
+                              std::size_t instances) {
   BindInstances(firstInstance);
   glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,
                           reinterpret_cast<void*>(static_cast<std::size_t>(range.first) * 4),
@@ -322,12 +213,12 @@ void GlBackend::RenderView(const ViewData& view, const LightData& lights, const 
   if (view.target) {
     gl::GlTexture& target = textures_.Target(*view.target);
     glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
-      width = target.width;
+    width = target.width;
     height = target.height;
     currentTargetTexture_ = target.texture;
   } else {
     glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
-    }
+  }
   const int x = static_cast<int>(std::lround(view.viewport.x * width));
   const int y = static_cast<int>(std::lround(view.viewport.y * height));
   const int w = std::max(1, static_cast<int>(std::lround(view.viewport.width * width)));
@@ -450,11 +341,11 @@ void GlBackend::DrawList(std::span<const DrawItem> items, std::size_t instanceBa
       ++j;
     const std::size_t start = i;
     i = j;
-    SurfaceSet& set = SetOf(first.material->shader);
+    auto& set = surfaces_.SetOf(first.material->shader);
     const GLuint mainTexture = MainTextureOf(set.variant, *first.material);
     const bool shadowed = view_->useShadows && lights_->sunShadows && first.receiveShadows;
-    Surface* s = SurfaceFor(set, mainTexture != 0, lights_->pointCount > 0,
-                            shadowed ? std::max(quality_.shadowKernel, 1) : 0);
+    Surface* s = surfaces_.SurfaceFor(set, mainTexture != 0, lights_->pointCount > 0,
+                                      shadowed ? std::max(quality_.shadowKernel, 1) : 0);
     if (!s) continue;
     if (s != bound) {
       glUseProgram(s->program.id());
@@ -512,7 +403,7 @@ void GlBackend::DrawDepthPrepass(std::span<const DrawItem> opaque) {
     while (j < opaque.size() && opaque[j].mesh == first.mesh && opaque[j].subMesh == first.subMesh &&
            opaque[j].material == first.material)
       ++j;
-    const gl::ShaderVariant& v = SetOf(first.material->shader).variant;
+    const gl::ShaderVariant& v = surfaces_.SetOf(first.material->shader).variant;
     const bool plain = v.depthWrite && v.cull && !v.blend && !v.billboard && !v.polygonOffset;
     gl::GlMesh& gpu = meshes_.Get(*first.mesh);
     if (plain && first.subMesh < gpu.subMeshes.size() && gpu.subMeshes[first.subMesh].count > 0) {
@@ -575,7 +466,7 @@ void GlBackend::FinishFrame() {
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
-      return;
+    return;
   }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, source->fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -588,7 +479,7 @@ void GlBackend::FinishFrame() {
 
 void GlBackend::BeforePresent() {
   if (screenWidth_ <= 0) return;
-  EnsureTarget(lastFrame_, screenWidth_, screenHeight_, 0, true);
+  lastFrame_.Ensure(screenWidth_, screenHeight_, 0, true);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, lastFrame_.fbo);
   glBlitFramebuffer(0, 0, screenWidth_, screenHeight_, 0, 0, screenWidth_, screenHeight_, GL_COLOR_BUFFER_BIT,

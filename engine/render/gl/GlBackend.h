@@ -4,15 +4,16 @@
 // gradient; instanced draws for runs of the same mesh and material.
 #include <epoxy/gl.h>
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/render/RenderBackend.h"
+#include "engine/render/gl/GlFrameTarget.h"
 #include "engine/render/gl/GlMeshCache.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlShaders.h"
+#include "engine/render/gl/GlSurfaceCache.h"
 #include "engine/render/gl/GlTextureCache.h"
 
 namespace engine {
@@ -41,27 +42,9 @@ class GlBackend final : public RenderBackend {
   }
 
  private:
-  struct Surface {
-    gl::GlProgram program;
-    gl::ShaderVariant variant;
-    GLint viewProj, view, mainST, shadowMatrix, normalBias, color, mainTex, camPos, fogColor, fogDensity,
-        fogStart, sunDir, sunColor, ambSky, ambGround, shadowMap, shadowStrength,
-        shadowTexel, pointCount, pointPos, pointColor, reflTex, viewport, reflectivity;
-    std::uint64_t viewSerial = 0;  // the view whose uniforms it holds
-  };
-  struct Target {
-    GLuint fbo = 0, color = 0, depth = 0;
-    int width = 0, height = 0, samples = 0;
-    bool colorIsTexture = false;
-  };
+  using Surface = gl::GlSurface;
+  using Target = gl::GlFrameTarget;
 
-  struct SurfaceSet;
-  // The programs of a shader name and the built-in variant it stands for (made on first use, with
-  // one warning for an unknown name).
-  SurfaceSet& SetOf(const std::string& shader);
-  // Its program for one draw: with or without the main texture and the point-light loop, and with
-  // the shadow filter of the given size (0: unshadowed). Built on first use; null if it fails.
-  Surface* SurfaceFor(SurfaceSet& set, bool textured, bool pointLights, int shadowKernel);
   void SetViewUniforms(Surface& s);
   void DrawList(std::span<const DrawItem> items, std::size_t instanceBase);
   void UploadInstances(std::span<const DrawItem> a, std::span<const DrawItem> b);
@@ -70,22 +53,11 @@ class GlBackend final : public RenderBackend {
   void DrawInstanced(const gl::GlMesh::Range& range, std::size_t firstInstance, std::size_t instances);
   void DrawSky();
   void DrawDepthPrepass(std::span<const DrawItem> opaque);
-  void EnsureTarget(Target& t, int width, int height, int samples, bool colorTexture);
-  static void FreeTarget(Target& t);
   // The texture a material draws with, or 0 for none (plain colour).
   GLuint MainTextureOf(const gl::ShaderVariant& variant, const Material& m);
   void BindMaterialTextures(Surface& s, const Material& m, GLuint mainTexture);
 
-  static constexpr int kMaxShadowKernel = 5;
-  static constexpr std::size_t kSurfaceSlots = 4 * (kMaxShadowKernel + 1);
-  struct SurfaceSet {
-    std::string shader;
-    gl::ShaderVariant variant;
-    // By (textured ? 1 : 0) | (pointLights ? 2 : 0) | shadowKernel << 2.
-    std::unique_ptr<Surface> surfaces[kSurfaceSlots];
-    bool failed[kSurfaceSlots] = {};
-  };
-  std::map<std::string, SurfaceSet, std::less<>> surfaces_;
+  gl::GlSurfaceCache surfaces_;
   gl::GlProgram sky_;
   gl::GlProgram depth_;
   gl::GlProgram fxaa_;
