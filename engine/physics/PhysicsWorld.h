@@ -133,6 +133,7 @@ class PhysicsWorld final : public WorldSystem {
   void DetachCollider(int slot);
   void AttachCollider(int slot);
   void RebuildBody(int slot);
+  std::unique_ptr<btCompoundShape> BuildCompound(BodySlot& body);
   void RemoveBodyFromWorld(BodySlot& body);
   void AddBodyToWorld(BodySlot& body);
   void RefreshFilters();
@@ -140,6 +141,10 @@ class PhysicsWorld final : public WorldSystem {
   void PushPoses(float step);
   void PullPoses();
   void DeliverContacts();
+  void GatherContactPoints();
+  void GroupContactPairs();
+  void DeliverTriggerPairs();
+  void DeliverCollisionPairs();
   void DeliverTrigger(Collider& self, Collider& other, int kind);
   void DeliverCollision(Collider& self, const Collision& collision);
   bool ShouldCollide(const btCollisionObject* a, const btCollisionObject* b) const;

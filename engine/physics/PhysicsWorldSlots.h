@@ -15,6 +15,10 @@
 
 namespace engine {
 
+// What a Bullet object's user index says it is; its second user index is the slot.
+constexpr int kColliderObject = 1;
+constexpr int kBodyObject = 2;
+
 struct PhysicsWorld::ColliderSlot {
   Ref<Collider> collider;
   ColliderShape shape;

@@ -20,6 +20,7 @@ namespace engine {
 
 class Collider;
 class RigidBody;
+struct RaycastHit;
 
 struct WheelHit {
   Vector3 point;
@@ -70,6 +71,15 @@ class WheelCollider final : public Behaviour {
   void SimulateStep(float step);
 
  private:
+  // One step of a grounded wheel: the suspension's load, the tyre's sideways grip, the brake that
+  // locks the wheel or the spin that drives it, and the forces they add up to.
+  struct ContactStep;
+  void SuspensionStep(ContactStep& s, const RaycastHit& ground);
+  void TyreStep(ContactStep& s, const RaycastHit& ground);
+  void BrakeLockStep(ContactStep& s) const;
+  void ApplyTyreForces(ContactStep& s, const RaycastHit& ground);
+  float PushedMass(const ContactStep& s, const Vector3& direction) const;
+  float ForwardGrip(const ContactStep& s, float slip) const;
   void UpdateSprungMass(RigidBody& body);
   float angularVelocity_ = 0.0f;  // radians per second about the axle
   float spinDegrees_ = 0.0f;
