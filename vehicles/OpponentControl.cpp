@@ -69,6 +69,12 @@ void OpponentControl::OnCreate() {
 }
 
 void OpponentControl::OnStart() {
+  // Frames for the driver's routines, made and dropped unstarted: the world's scheduler keeps
+  // them, so that the race's overtakes, reversing and nitro allocate nothing (two of each, as
+  // other routines of the same size may hold some of them at the time).
+  {
+    const engine::Routine spares[] = {Overtake(), Reverse(), Nitro(0.0f), Overtake(), Reverse(), Nitro(0.0f)};
+  }
   SetDifficulty(difficulty);
   if (randomBehaviour) {
     wanderRate = world().random().Range(0.01f, 0.25f);

@@ -1,11 +1,12 @@
 // The driver's seven ray sensors (centre, front left and right, angled and sideways), the
 // avoidance steer they give when they meet another racer, and the overtaking they start.
 #include <cmath>
+#include <optional>
 
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "race/Statistics.h"
 #include "vehicles/OpponentControl.h"
@@ -37,21 +38,29 @@ void OpponentControl::Sensors() {
   const Vector3 forward = racer.forward();
   const Vector3 right = racer.right();
   const Vector3 origin = racer.position() + up * sensorHeight;
-  engine::World& w = world();
-  const engine::RigidBody* own = Body();
+  const Vector3 angledRight = engine::Quaternion::AngleAxis(30.0f, up) * forward;
+  const Vector3 angledLeft = engine::Quaternion::AngleAxis(-30.0f, up) * forward;
 
-  auto cast = [&](const Vector3& from, const Vector3& direction, float reach) -> engine::Collider* {
-    engine::RaycastOptions options;
-    options.maxDistance = reach;
-    options.triggers = engine::QueryTriggerInteraction::Ignore;
-    options.ignoreBody = own;
-    auto hit = engine::Physics::Raycast(w, from, direction, options);
-    return hit ? hit->collider : nullptr;
+  // All seven rays go out together (they see the same scene), then are read in sensor order.
+  enum Sensor { kCentre, kFrontRight, kFrontLeft, kAngledRight, kAngledLeft, kSideRight, kSideLeft, kSensors };
+  const engine::PhysicsWorld::BatchRay rays[kSensors] = {
+      {origin, forward, forwardDistance},
+      {origin + right * forwardLateralDistance, forward, forwardDistance},
+      {origin - right * forwardLateralDistance, forward, forwardDistance},
+      {origin, angledRight, angleDistance},
+      {origin, angledLeft, angleDistance},
+      {origin, right, sidewayDistance},
+      {origin, -right, sidewayDistance},
   };
+  engine::RaycastOptions options;
+  options.triggers = engine::QueryTriggerInteraction::Ignore;
+  options.ignoreBody = Body();
+  std::optional<engine::RaycastHit> hits[kSensors];
+  world().System<engine::PhysicsWorld>().RaycastBatch(rays, kSensors, options, hits);
+  auto seen = [&](Sensor sensor) -> engine::Collider* { return hits[sensor] ? hits[sensor]->collider : nullptr; };
 
   const float avoid = 0.5f * avoidanceSensitivity;
-  // Centre.
-  if (engine::Collider* hit = cast(origin, forward, forwardDistance)) {
+  if (engine::Collider* hit = seen(kCentre)) {
     somethingFront_ = true;
     if (IsRacer(*hit)) {
       engine::Transform& other = hit->transform().root();
@@ -59,26 +68,22 @@ void OpponentControl::Sensors() {
       if (aiState_ != AiState::Overtaking) BeginOvertake(other);
     }
   }
-  // Front right and front left.
-  if (cast(origin + right * forwardLateralDistance, forward, forwardDistance)) somethingFront_ = true;
-  if (cast(origin - right * forwardLateralDistance, forward, forwardDistance)) somethingFront_ = true;
-  // Angled right and left.
-  const Vector3 angledRight = engine::Quaternion::AngleAxis(30.0f, up) * forward;
-  const Vector3 angledLeft = engine::Quaternion::AngleAxis(-30.0f, up) * forward;
-  if (engine::Collider* hit = cast(origin, angledRight, angleDistance)) {
+  if (seen(kFrontRight)) somethingFront_ = true;
+  if (seen(kFrontLeft)) somethingFront_ = true;
+  if (engine::Collider* hit = seen(kAngledRight)) {
     somethingRight_ = true;
     if (IsRacer(*hit)) avoidanceSteer_ = -avoid;
   }
-  if (engine::Collider* hit = cast(origin, angledLeft, angleDistance)) {
+  if (engine::Collider* hit = seen(kAngledLeft)) {
     somethingLeft_ = true;
     if (IsRacer(*hit)) avoidanceSteer_ = avoid;
   }
-  // Side right and left; the left-hand sensors run last and have the last word.
-  if (engine::Collider* hit = cast(origin, right, sidewayDistance)) {
+  // The left-hand sensors run last and have the last word.
+  if (engine::Collider* hit = seen(kSideRight)) {
     somethingRight_ = true;
     if (IsRacer(*hit)) avoidanceSteer_ = -avoid;
   }
-  if (engine::Collider* hit = cast(origin, -right, sidewayDistance)) {
+  if (engine::Collider* hit = seen(kSideLeft)) {
     somethingLeft_ = true;
     if (IsRacer(*hit)) avoidanceSteer_ = avoid;
   }

@@ -38,7 +38,8 @@ class Transform final : public Component {
   void set_forward(const Vector3& direction) { set_rotation(Quaternion::LookRotation(direction)); }
 
   const Matrix4x4& localToWorldMatrix() const;
-  Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+  // Inverted once per pose change and kept: wheels, drivers and wheel meshes ask for it often.
+  const Matrix4x4& worldToLocalMatrix() const;
 
   Vector3 TransformPoint(const Vector3& local) const;
   Vector3 InverseTransformPoint(const Vector3& world) const;
@@ -89,6 +90,8 @@ class Transform final : public Component {
   mutable Matrix4x4 localToWorld_ = Matrix4x4::identity();
   std::uint64_t poseVersion_ = 1;
   int poseWatchers_ = 0;
+  mutable bool inverseFresh_ = false;  // worldToLocal_ inverts the current localToWorld_
+  mutable Matrix4x4 worldToLocal_ = Matrix4x4::identity();
 };
 
 }  // namespace engine

@@ -50,6 +50,9 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
   dispatcher_ = std::make_unique<Dispatcher>(configuration_.get(), *this);
   contacts_ = std::make_unique<ContactBook>();
   contacts_->Reserve();
+  rayBatch_ = std::make_unique<RayBatchScratch>();
+  rayBatch_->leaves.reserve(256);
+  rayBatch_->stack.reserve(256);
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),

@@ -1,5 +1,6 @@
 #pragma once
 // The physics world's tables, shared by its source files (not part of the public interface).
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
@@ -110,6 +111,11 @@ struct PhysicsWorld::ContactBook {
     toA.contacts.reserve(16);
     toB.contacts.reserve(16);
   }
+};
+
+struct PhysicsWorld::RayBatchScratch {
+  btAlignedObjectArray<const btDbvtNode*> leaves;
+  btAlignedObjectArray<const btDbvtNode*> stack;
 };
 
 }  // namespace engine

@@ -92,6 +92,7 @@ void WheelCollider::UpdateSprungMass(RigidBody& body) {
     sprungScratch_.version = physics.wheelSetVersion();
     sprungScratch_.body = &body;
   }
+  listCheckedStep_ = step;
   const std::size_t n = wheels.size();
   if (n == 0) return;
   const Transform& bt = body.transform();
@@ -152,6 +153,46 @@ void WheelCollider::UpdateSprungMass(RigidBody& body) {
   }
 }
 
+// The ground under the wheel this step. The first of a body's wheels to simulate casts the rays
+// of all of them at once (they see the same scene: a wheel only adds forces), and each reads its
+// own; a wheel left out of that casts alone.
+std::optional<RaycastHit> WheelCollider::GroundHit(const RigidBody& body, PhysicsWorld& physics,
+                                                   const Vector3& mount, const Vector3& up) {
+  const std::uint64_t step = physics.stepCount();
+  if (groundStep_ != step || groundBody_ != &body) CastGroundRays(body, physics);
+  if (groundStep_ == step && groundBody_ == &body) return groundHit_;
+  RaycastOptions ray;
+  ray.maxDistance = suspensionDistance + radius;
+  ray.layerMask = world().layers().CollisionMask(body.gameObject().layer());
+  ray.triggers = QueryTriggerInteraction::Ignore;
+  ray.ignoreBody = &body;
+  return physics.RaycastInStep(mount, -up, ray);
+}
+
+void WheelCollider::CastGroundRays(const RigidBody& body, PhysicsWorld& physics) {
+  constexpr std::size_t kMaxWheels = 16;
+  const std::uint64_t step = physics.stepCount();
+  // Only a list checked this step can be trusted to hold live wheels of this body.
+  const std::vector<WheelCollider*>& wheels = sprungScratch_.wheels;
+  if (listCheckedStep_ != step || sprungScratch_.body != &body || wheels.size() > kMaxWheels) return;
+  PhysicsWorld::BatchRay rays[kMaxWheels];
+  std::optional<RaycastHit> hits[kMaxWheels];
+  for (std::size_t i = 0; i < wheels.size(); ++i) {
+    const Transform& t = wheels[i]->transform();
+    rays[i] = {t.TransformPoint(wheels[i]->center), -t.up(), wheels[i]->suspensionDistance + wheels[i]->radius};
+  }
+  RaycastOptions options;
+  options.layerMask = world().layers().CollisionMask(body.gameObject().layer());
+  options.triggers = QueryTriggerInteraction::Ignore;
+  options.ignoreBody = &body;
+  physics.RaycastBatchInStep(rays, wheels.size(), options, hits);
+  for (std::size_t i = 0; i < wheels.size(); ++i) {
+    wheels[i]->groundHit_ = hits[i];
+    wheels[i]->groundStep_ = step;
+    wheels[i]->groundBody_ = &body;
+  }
+}
+
 // What one step of a grounded wheel carries from its suspension step to its tyre and brake steps.
 struct WheelCollider::ContactStep {
   float h = 0.0f;
@@ -200,12 +241,7 @@ void WheelCollider::SimulateStep(float h) {
   const Vector3 mount = t.TransformPoint(center);
   s.inertia = std::max(0.5f * mass * radius * radius, 1e-4f);
 
-  RaycastOptions ray;
-  ray.maxDistance = suspensionDistance + radius;
-  ray.layerMask = world().layers().CollisionMask(body->gameObject().layer());
-  ray.triggers = QueryTriggerInteraction::Ignore;
-  ray.ignoreBody = body;
-  const auto ground = physics.RaycastInStep(mount, -s.up, ray);
+  const std::optional<RaycastHit> ground = GroundHit(*body, physics, mount, s.up);
 
   // Free spin from the motor and bearing drag; the brake and the road come below.
   s.omega = angularVelocity_ + h * (motorTorque - wheelDampingRate * angularVelocity_) / s.inertia;

@@ -8,19 +8,21 @@
 // object's down axis, from fully compressed (wheel centre at the mount) to fully extended
 // (`suspensionDistance` below). The body is the nearest RigidBody on this object or its parents.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/physics/WheelFrictionCurve.h"
 
 namespace engine {
 
 class Collider;
 class RigidBody;
-struct RaycastHit;
+class PhysicsWorld;
 
 struct WheelHit {
   Vector3 point;
@@ -81,6 +83,9 @@ class WheelCollider final : public Behaviour {
   float PushedMass(const ContactStep& s, const Vector3& direction) const;
   float ForwardGrip(const ContactStep& s, float slip) const;
   void UpdateSprungMass(RigidBody& body);
+  std::optional<RaycastHit> GroundHit(const RigidBody& body, PhysicsWorld& physics, const Vector3& mount,
+                                      const Vector3& up);
+  void CastGroundRays(const RigidBody& body, PhysicsWorld& physics);
   float angularVelocity_ = 0.0f;  // radians per second about the axle
   float spinDegrees_ = 0.0f;
   bool grounded_ = false;
@@ -104,6 +109,13 @@ class WheelCollider final : public Behaviour {
     std::vector<float> x, z, m;
   } sprungScratch_;
   const RigidBody* lastBody_ = nullptr;  // the body of the last step
+  // The step in which this wheel's list of its body's wheels was last checked (sprungScratch_).
+  std::uint64_t listCheckedStep_ = 0;
+  // The ground under this wheel as found for the step `groundStep_`, for body `groundBody_`, by
+  // the first of the body's wheels to simulate in it.
+  std::optional<RaycastHit> groundHit_;
+  std::uint64_t groundStep_ = 0;
+  const RigidBody* groundBody_ = nullptr;
 };
 
 }  // namespace engine
