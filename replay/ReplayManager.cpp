@@ -24,6 +24,9 @@ namespace Kestrel {
 namespace {
 
 constexpr const char* kReplayFileName = "last_race.replay";
+// Recording room reserved at the start, so that the race's steps do not grow the lists (the
+// pages are only touched as frames are written): ten minutes of racing.
+constexpr float kReservedRecordingSeconds = 600.0f;
 
 }  // namespace
 
@@ -47,10 +50,13 @@ void ReplayManager::GetRacersAndStartRecording(const std::vector<Statistics*>& a
   if (allRacers.size() > kCapacity)
     engine::Log::Warning("Replay: {} racers, only the first {} are recorded", allRacers.size(), kCapacity);
   racers.resize(std::min(allRacers.size(), kCapacity));
+  const float step = world().time().fixedDeltaTime();
+  const auto reserved = static_cast<std::size_t>(step > 0.0f ? kReservedRecordingSeconds / step : 0.0f);
   for (std::size_t i = 0; i < racers.size(); ++i) {
     Racer& slot = racers[i];
     slot = Racer{};
     if (!allRacers[i]) continue;
+    slot.vehicleState.reserve(reserved);
     engine::SceneObject& object = allRacers[i]->gameObject();
     slot.racer = &object.transform();
     slot.carController = object.GetComponent<Car_Controller>();

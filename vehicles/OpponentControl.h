@@ -93,14 +93,17 @@ class OpponentControl : public engine::Behaviour {
   float steerOut() const { return steerOut_; }
 
  private:
+  // speed plan and steering (OpponentSpeedPlan.cpp)
   void ReadControllers();
   void Navigate();
   void FeedInput(float motor, float brake, float steer);
+  // sensors and overtaking (OpponentSensors.cpp)
   void Sensors();
-  void StuckTest();
   void BeginOvertake(engine::Transform& target);
   void EndOvertake();
   bool IsRacer(const engine::Collider& hit) const;
+  // stuck recovery (OpponentRecovery.cpp)
+  void StuckTest();
   engine::RigidBody* Body() const;
 
   AiState aiState_ = AiState::FollowingPath;

@@ -36,6 +36,14 @@ void Skidmark::AllocateArrays() {
   colors.assign(vertexCount, Color32{});
   uvs.assign(vertexCount, engine::Vector2{0, 0});
   triangles.assign(MAX_MARKS * 6, 0u);
+  // The mesh's streams get their room now too, so that the race's first skid allocates nothing.
+  if (engine::Mesh* mesh = marksMesh.get()) {
+    mesh->vertices.reserve(vertexCount);
+    mesh->normals.reserve(vertexCount);
+    mesh->uv.reserve(vertexCount);
+    mesh->colors.reserve(vertexCount);
+    mesh->triangles().reserve(triangles.size());
+  }
 }
 
 int Skidmark::AddSkidMark(const Vector3& pos, const Vector3& normal, float intensity, int lastIndex) {
@@ -108,7 +116,7 @@ void Skidmark::OnLateUpdate() {
   for (std::size_t i = 0; i < colors.size(); ++i)
     mesh.colors[i] = engine::Color{colors[i].r / 255.0f, colors[i].g / 255.0f, colors[i].b / 255.0f,
                                    colors[i].a / 255.0f};
-  mesh.SetTriangles(triangles);
+  mesh.triangles() = triangles;  // copied into the kept storage, not a fresh list each update
   if (!haveSetBounds) {
     mesh.set_bounds(engine::Bounds{Vector3::zero(), Vector3{5000, 5000, 5000}});
     haveSetBounds = true;

@@ -143,9 +143,21 @@ void Wheels::MatchSurface(const SurfaceManager::Surface& surface) {
     source->clip = surface.skidSound;
     if (source->isActiveAndEnabled()) source->Play();
   }
-  const std::string name = CloneName(*surface.skidParticle);
-  for (const auto& child : gameObject().children())
-    if (child->name() == name) particleToEmit = child->GetComponent<engine::ParticleSystem>();
+  // The surface's particle child, looked for by name only when the surface or the children
+  // change: a wheel meets the same surface frame after frame.
+  const auto& children = gameObject().children();
+  ParticleMatch& match = particleMatch_;
+  if (match.surface != &surface || match.particle != surface.skidParticle.get() ||
+      match.children != children.size()) {
+    match = ParticleMatch{&surface, surface.skidParticle.get(), children.size(), false, {}};
+    const std::string name = CloneName(*surface.skidParticle);
+    for (const auto& child : children)
+      if (child->name() == name) {
+        match.found = true;
+        match.system = child->GetComponent<engine::ParticleSystem>();
+      }
+  }
+  if (match.found) particleToEmit = match.system;
   if (surface.surfaceType == SurfaceManager::SurfaceType::OffRoad && source &&
       BodySpeed(*wheelCollider) > kOffRoadEmitSpeed) {
     shouldEmit = true;

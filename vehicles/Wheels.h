@@ -78,6 +78,14 @@ class Wheels : public engine::Behaviour {
   std::vector<std::string> wheelParticleChildren;
   float rollingResistance_ = 0;
   std::uint64_t lastSerial_ = 0;  // serial of the section at lastSkid when this wheel laid it
+  // The particle child the last matched surface names, as found among `children` children.
+  struct ParticleMatch {
+    const SurfaceManager::Surface* surface = nullptr;
+    const engine::Template* particle = nullptr;
+    std::size_t children = 0;
+    bool found = false;
+    engine::Ref<engine::ParticleSystem> system;
+  } particleMatch_;
 };
 
 }  // namespace Kestrel

@@ -139,6 +139,8 @@ class SceneObject final : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;  // true once attached under an active chain
   Transform* transform_ = nullptr;  // also components_[0]
+  // Beside the transform pointer: the dirty walk reads both on every node it passes.
+  std::vector<std::unique_ptr<SceneObject>> children_;
   Scene* scene_ = nullptr;
   SceneObject* parent_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
@@ -151,7 +153,6 @@ class SceneObject final : public Object {
   void ForgetLookups() { lookups_.fill({}); }
   mutable std::array<Lookup, 6> lookups_{};
   mutable std::uint8_t nextLookup_ = 0;
-  std::vector<std::unique_ptr<SceneObject>> children_;
   bool pendingActivation_ = false;  // created inside an activation batch
 };
 

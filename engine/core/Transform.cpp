@@ -22,6 +22,7 @@ void Transform::UpdateWorld() const {
     worldPosition_ = localPosition_;
   }
   dirty_ = false;
+  inverseFresh_ = false;
 }
 
 void Transform::MarkDirty() {
@@ -46,6 +47,15 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
   return localToWorld_;
 }
 
+const Matrix4x4& Transform::worldToLocalMatrix() const {
+  UpdateWorld();
+  if (!inverseFresh_) {
+    worldToLocal_ = localToWorld_.inverse();
+    inverseFresh_ = true;
+  }
+  return worldToLocal_;
+}
+
 void Transform::set_position(const Vector3& world) {
   const Transform* p = parent();
   set_localPosition(p ? p->InverseTransformPoint(world) : world);
@@ -57,8 +67,12 @@ void Transform::set_rotation(const Quaternion& world) {
 }
 
 void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
-  set_rotation(rotation);
-  set_position(position);
+  // The same local pose as set_rotation then set_position (the parent is untouched by either),
+  // with one walk over the children instead of two: physics and wheel meshes move every step.
+  const Transform* p = parent();
+  localRotation_ = p ? (Quaternion::Inverse(p->rotation()) * rotation).normalized() : rotation;
+  localPosition_ = p ? p->InverseTransformPoint(position) : position;
+  MarkDirty();
 }
 
 Vector3 Transform::lossyScale() const {

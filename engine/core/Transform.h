@@ -38,7 +38,8 @@ class Transform final : public Component {
   void set_forward(const Vector3& direction) { set_rotation(Quaternion::LookRotation(direction)); }
 
   const Matrix4x4& localToWorldMatrix() const;
-  Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+  // Inverted once per pose change and kept: wheels, drivers and wheel meshes ask for it often.
+  const Matrix4x4& worldToLocalMatrix() const;
 
   Vector3 TransformPoint(const Vector3& local) const;
   Vector3 InverseTransformPoint(const Vector3& world) const;
@@ -79,16 +80,21 @@ class Transform final : public Component {
   void MarkDirty();
   void UpdateWorld() const;
 
+  // What the dirty walk touches on every node comes first, next to the owner pointer: a moved bus
+  // marks its whole hierarchy each step, and with many buses each line it touches is a miss.
+  mutable bool dirty_ = true;
+  int poseWatchers_ = 0;
+  std::uint64_t poseVersion_ = 1;
+
   Vector3 localPosition_{0, 0, 0};
   Quaternion localRotation_ = Quaternion::identity();
   Vector3 localScale_{1, 1, 1};
 
-  mutable bool dirty_ = true;
   mutable Vector3 worldPosition_{0, 0, 0};
   mutable Quaternion worldRotation_ = Quaternion::identity();
   mutable Matrix4x4 localToWorld_ = Matrix4x4::identity();
-  std::uint64_t poseVersion_ = 1;
-  int poseWatchers_ = 0;
+  mutable bool inverseFresh_ = false;  // worldToLocal_ inverts the current localToWorld_
+  mutable Matrix4x4 worldToLocal_ = Matrix4x4::identity();
 };
 
 }  // namespace engine

@@ -16,6 +16,7 @@ World::~World() {
   for (auto& scene : scenes_) scene->roots_.clear();
   scenes_.clear();
   systemsByType_.clear();
+  for (RecentSystemEntry& entry : recentSystems_) entry = {};
   systems_.clear();
   registry_->Clear();
 }

@@ -119,9 +119,13 @@ class World {
   // ---- systems
   template <class T>
   T& System() {
+    if (WorldSystem* recent = RecentSystem(typeid(T))) return static_cast<T&>(*recent);
     auto key = std::type_index(typeid(T));
     auto found = systemsByType_.find(key);
-    if (found != systemsByType_.end()) return static_cast<T&>(*found->second);
+    if (found != systemsByType_.end()) {
+      RememberSystem(typeid(T), found->second);
+      return static_cast<T&>(*found->second);
+    }
     auto created = std::make_unique<T>(*this);
     T& ref = *created;
     AddSystem(key, std::move(created));
@@ -129,8 +133,11 @@ class World {
   }
   template <class T>
   T* FindSystem() const {
+    if (WorldSystem* recent = RecentSystem(typeid(T))) return static_cast<T*>(recent);
     auto found = systemsByType_.find(std::type_index(typeid(T)));
-    return found == systemsByType_.end() ? nullptr : static_cast<T*>(found->second);
+    if (found == systemsByType_.end()) return nullptr;
+    RememberSystem(typeid(T), found->second);
+    return static_cast<T*>(found->second);
   }
 
   // ---- the loop
@@ -228,6 +235,22 @@ class World {
 
   std::vector<std::unique_ptr<WorldSystem>> systems_;  // sorted by order()
   std::unordered_map<std::type_index, WorldSystem*> systemsByType_;
+  // The last systems looked up, by type identity: physics queries, bodies and wheels ask for
+  // their system many times a step, and hashing the type's name each time shows in a race.
+  struct RecentSystemEntry {
+    const std::type_info* type = nullptr;
+    WorldSystem* system = nullptr;
+  };
+  mutable RecentSystemEntry recentSystems_[4];
+  mutable unsigned nextRecentSystem_ = 0;
+  WorldSystem* RecentSystem(const std::type_info& type) const {
+    for (const RecentSystemEntry& entry : recentSystems_)
+      if (entry.type == &type) return entry.system;
+    return nullptr;
+  }
+  void RememberSystem(const std::type_info& type, WorldSystem* system) const {
+    recentSystems_[nextRecentSystem_++ % 4] = {&type, system};
+  }
 };
 
 }  // namespace engine

@@ -82,6 +82,13 @@ void PhysicsWorld::DeliverCollision(Collider& self, const Collision& collision) 
 }
 
 void PhysicsWorld::DeliverContacts() {
+  GatherContactPoints();
+  GroupContactPairs();
+  DeliverTriggerPairs();
+  DeliverCollisionPairs();
+}
+
+void PhysicsWorld::GatherContactPoints() {
   ContactBook& book = *contacts_;
   // Gather every touching collider pair, keyed by the two ids so that delivery order does not
   // depend on Bullet's internal order.
@@ -120,6 +127,10 @@ void PhysicsWorld::DeliverContacts() {
               if (y.key < x.key) return false;
               return x.order < y.order;
             });
+}
+
+void PhysicsWorld::GroupContactPairs() {
+  ContactBook& book = *contacts_;
   // One entry per pair (its colliders from its first point); a pair counts as touching from the
   // step its surfaces meet until Bullet drops the contact.
   book.triggers.clear();
@@ -149,7 +160,10 @@ void PhysicsWorld::DeliverContacts() {
   book.oldSolids.swap(book.collisionPairs);
   book.collisionPairs.clear();
   for (const auto& pair : book.solids) book.collisionPairs.push_back({pair.key, pair.a, pair.b});
+}
 
+void PhysicsWorld::DeliverTriggerPairs() {
+  const ContactBook& book = *contacts_;
   // Triggers: enter and stay in key order, then exits.
   for (const auto& pair : book.triggers) {
     const int kind = HasKey(book.oldTriggers, pair.key) ? kStay : kEnter;
@@ -161,7 +175,10 @@ void PhysicsWorld::DeliverContacts() {
     if (Live(pair.a) && Live(pair.b)) DeliverTrigger(*pair.a, *pair.b, kExit);
     if (Live(pair.a) && Live(pair.b)) DeliverTrigger(*pair.b, *pair.a, kExit);
   }
+}
 
+void PhysicsWorld::DeliverCollisionPairs() {
+  ContactBook& book = *contacts_;
   // Collisions: entry only, with the velocities from before the step that brought them together.
   for (const auto& pair : book.solids) {
     if (HasKey(book.oldSolids, pair.key)) continue;

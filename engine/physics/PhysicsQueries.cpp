@@ -11,6 +11,7 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsWorldSlots.h"
 #include "engine/physics/RigidBody.h"
 
 namespace engine {
@@ -163,7 +164,131 @@ class FilteredRay final : public btCollisionWorld::RayResultCallback {
   btVector3 from_, to_;
 };
 
+// What the caller sees of a hit `h` on the ray from `origin` along `unit`, `distance` long.
+RaycastHit ToRaycastHit(const FilteredRay::Hit& h, const Vector3& origin, const Vector3& unit, float distance) {
+  RaycastHit hit;
+  hit.distance = h.fraction * distance;
+  hit.point = origin + unit * hit.distance;
+  hit.normal = FromBt(h.normal.normalized());
+  hit.collider = h.collider;
+  hit.rigidbody = h.body;
+  hit.transform = h.body ? &h.body->transform() : &h.collider->transform();
+  return hit;
+}
+
+// Collects the leaves a volume overlaps, in the order a ray walk of the same tree meets them
+// (both walks take a node's second child first).
+struct LeafCollector final : btDbvt::ICollide {
+  explicit LeafCollector(btAlignedObjectArray<const btDbvtNode*>& leaves) : out(leaves) {}
+  void Process(const btDbvtNode* leaf) override { out.push_back(leaf); }
+  btAlignedObjectArray<const btDbvtNode*>& out;
+};
+
+// One ray of a batch, set up as the world's own ray test sets up its broadphase walk.
+struct BatchSegment {
+  btVector3 from, to;
+  Vector3 unit;
+  float distance = 0.0f;
+  btVector3 inverseDirection;
+  unsigned int signs[3] = {0, 0, 0};
+  float lambdaMax = 0.0f;
+
+  void Prepare() {
+    btVector3 dir = to - from;
+    dir.normalize();
+    for (int i = 0; i < 3; ++i) {
+      inverseDirection[i] = dir[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[i];
+      signs[i] = inverseDirection[i] < 0.0;
+    }
+    lambdaMax = dir.dot(to - from);
+  }
+  // Whether the broadphase's ray walk would hand this leaf to the ray.
+  bool Reaches(const btDbvtNode& leaf) const {
+    const btVector3 bounds[2] = {leaf.volume.Mins(), leaf.volume.Maxs()};
+    btScalar tmin = 1.f;
+    return btRayAabb2(from, inverseDirection, signs, bounds, tmin, 0.f, lambdaMax);
+  }
+};
+
 }  // namespace
+
+void PhysicsWorld::RaycastBatch(const BatchRay* rays, std::size_t count, const RaycastOptions& options,
+                                std::optional<RaycastHit>* hits) {
+  CastBatch(rays, count, options, hits, true);
+}
+
+void PhysicsWorld::RaycastBatchInStep(const BatchRay* rays, std::size_t count, const RaycastOptions& options,
+                                      std::optional<RaycastHit>* hits) {
+  CastBatch(rays, count, options, hits, false);
+}
+
+void PhysicsWorld::CastBatch(const BatchRay* rays, std::size_t count, const RaycastOptions& options,
+                             std::optional<RaycastHit>* hits, bool sync) {
+  constexpr std::size_t kMaxBatch = 16;
+  if (count > kMaxBatch) {
+    for (std::size_t i = 0; i < count; ++i) {
+      RaycastOptions one = options;
+      one.maxDistance = rays[i].maxDistance;
+      hits[i] = CastClosest(rays[i].origin, rays[i].direction, one, sync);
+    }
+    return;
+  }
+  if (sync) Sync();
+  BatchSegment segments[kMaxBatch];
+  bool valid[kMaxBatch] = {};
+  btVector3 lo(0, 0, 0), hi(0, 0, 0);
+  bool any = false;
+  for (std::size_t i = 0; i < count; ++i) {
+    hits[i].reset();
+    const BatchRay& r = rays[i];
+    const float length = r.direction.magnitude();
+    if (!(length > 1e-12f) || !(r.maxDistance > 0.0f)) continue;
+    BatchSegment& s = segments[i];
+    s.unit = r.direction / length;
+    s.distance = std::isfinite(r.maxDistance) ? r.maxDistance : kUnboundedRay;
+    s.from = ToBt(r.origin);
+    s.to = ToBt(r.origin + s.unit * s.distance);
+    s.Prepare();
+    valid[i] = true;
+    if (!any) lo = hi = s.from;
+    any = true;
+    lo.setMin(s.from);
+    lo.setMin(s.to);
+    hi.setMax(s.from);
+    hi.setMax(s.to);
+  }
+  if (!any) return;
+  // A centimetre more all round, so that no leaf a ray grazes is left out by rounding.
+  const btVector3 margin(0.01f, 0.01f, 0.01f);
+  const btDbvtVolume volume = btDbvtVolume::FromMM(lo - margin, hi + margin);
+  RayBatchScratch& scratch = *rayBatch_;
+  scratch.leaves.resize(0);
+  LeafCollector collect(scratch.leaves);
+  // The dynamic set first, then the fixed one, as the broadphase's own ray walk goes.
+  auto& broadphase = static_cast<btDbvtBroadphase&>(*broadphase_);
+  for (btDbvt& set : broadphase.m_sets) set.collideTVNoStackAlloc(set.m_root, volume, scratch.stack, collect);
+
+  const bool hitTriggers = options.triggers == QueryTriggerInteraction::Collide ||
+                           (options.triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!valid[i]) continue;
+    const BatchSegment& s = segments[i];
+    FilteredRay ray(*this, options, hitTriggers, false, s.from, s.to);
+    const btTransform fromPose(btMatrix3x3::getIdentity(), s.from);
+    const btTransform toPose(btMatrix3x3::getIdentity(), s.to);
+    for (int k = 0; k < scratch.leaves.size(); ++k) {
+      const btDbvtNode& leaf = *scratch.leaves[k];
+      if (!s.Reaches(leaf)) continue;
+      // Once a hit at the very start is found nothing can come nearer.
+      if (ray.m_closestHitFraction == btScalar(0.f)) break;
+      auto* object = static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf.data)->m_clientObject);
+      if (ray.needsCollision(object->getBroadphaseHandle()))
+        btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(),
+                                        object->getWorldTransform(), ray);
+    }
+    if (ray.closest) hits[i] = ToRaycastHit(*ray.closest, rays[i].origin, s.unit, s.distance);
+  }
+}
 
 template <class Report>
 void PhysicsWorld::CastRay(const Vector3& origin, const Vector3& direction, const RaycastOptions& options,
@@ -181,16 +306,7 @@ void PhysicsWorld::CastRay(const Vector3& origin, const Vector3& direction, cons
                            (options.triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
   FilteredRay ray(*this, options, hitTriggers, all, from, to);
   dynamics_->rayTest(from, to, ray);
-  auto toHit = [&](const FilteredRay::Hit& h) {
-    RaycastHit hit;
-    hit.distance = h.fraction * distance;
-    hit.point = origin + unit * hit.distance;
-    hit.normal = FromBt(h.normal.normalized());
-    hit.collider = h.collider;
-    hit.rigidbody = h.body;
-    hit.transform = h.body ? &h.body->transform() : &h.collider->transform();
-    return hit;
-  };
+  auto toHit = [&](const FilteredRay::Hit& h) { return ToRaycastHit(h, origin, unit, distance); };
   if (!all) {
     if (ray.closest) report(toHit(*ray.closest));
     return;

@@ -84,6 +84,20 @@ class PhysicsWorld final : public WorldSystem {
   // transforms; for code that runs inside the step (wheels), where everything is already synced.
   std::optional<RaycastHit> RaycastInStep(const Vector3& origin, const Vector3& direction,
                                           const RaycastOptions& options);
+  // Rays cast together against the scene as it stands (moved transforms picked up first), each
+  // with `options` but its own reach: hits[i] gets ray i's nearest hit, the same as Raycast gives.
+  // The rays share one broadphase walk over their joint bounds (a driver's sensors all start at
+  // the racer), and each meets the objects its own walk would have, in the same order.
+  struct BatchRay {
+    Vector3 origin;
+    Vector3 direction;
+    float maxDistance = kInfinity;
+  };
+  void RaycastBatch(const BatchRay* rays, std::size_t count, const RaycastOptions& options,
+                    std::optional<RaycastHit>* hits);
+  // The same against the simulation exactly as it stands, for code inside the step (wheels).
+  void RaycastBatchInStep(const BatchRay* rays, std::size_t count, const RaycastOptions& options,
+                          std::optional<RaycastHit>* hits);
   // Every hit along the ray, nearest first.
   std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
                                      const RaycastOptions& options = {});
@@ -133,6 +147,7 @@ class PhysicsWorld final : public WorldSystem {
   void DetachCollider(int slot);
   void AttachCollider(int slot);
   void RebuildBody(int slot);
+  std::unique_ptr<btCompoundShape> BuildCompound(BodySlot& body);
   void RemoveBodyFromWorld(BodySlot& body);
   void AddBodyToWorld(BodySlot& body);
   void RefreshFilters();
@@ -140,6 +155,10 @@ class PhysicsWorld final : public WorldSystem {
   void PushPoses(float step);
   void PullPoses();
   void DeliverContacts();
+  void GatherContactPoints();
+  void GroupContactPairs();
+  void DeliverTriggerPairs();
+  void DeliverCollisionPairs();
   void DeliverTrigger(Collider& self, Collider& other, int kind);
   void DeliverCollision(Collider& self, const Collision& collision);
   bool ShouldCollide(const btCollisionObject* a, const btCollisionObject* b) const;
@@ -147,6 +166,8 @@ class PhysicsWorld final : public WorldSystem {
   btTransform ColliderPose(const ColliderSlot& slot) const;
   int ColliderSlotOf(const btCollisionObject* object, int childIndex) const;
   int BodySlotOf(const btCollisionObject* object) const;
+  void CastBatch(const BatchRay* rays, std::size_t count, const RaycastOptions& options,
+                 std::optional<RaycastHit>* hits, bool sync);
   std::optional<RaycastHit> CastClosest(const Vector3& origin, const Vector3& direction,
                                         const RaycastOptions& options, bool sync);
   // Casts the ray and reports its hits (nearest first; only the nearest unless `all`).
@@ -181,6 +202,9 @@ class PhysicsWorld final : public WorldSystem {
   // (PhysicsWorldSlots.h).
   struct ContactBook;
   std::unique_ptr<ContactBook> contacts_;
+  // The broadphase leaves a ray batch found and the walk's stack, kept from batch to batch.
+  struct RayBatchScratch;
+  std::unique_ptr<RayBatchScratch> rayBatch_;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 // The physics world's tables, shared by its source files (not part of the public interface).
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
@@ -14,6 +15,10 @@
 #include "engine/physics/RigidBody.h"
 
 namespace engine {
+
+// What a Bullet object's user index says it is; its second user index is the slot.
+constexpr int kColliderObject = 1;
+constexpr int kBodyObject = 2;
 
 struct PhysicsWorld::ColliderSlot {
   Ref<Collider> collider;
@@ -106,6 +111,11 @@ struct PhysicsWorld::ContactBook {
     toA.contacts.reserve(16);
     toB.contacts.reserve(16);
   }
+};
+
+struct PhysicsWorld::RayBatchScratch {
+  btAlignedObjectArray<const btDbvtNode*> leaves;
+  btAlignedObjectArray<const btDbvtNode*> stack;
 };
 
 }  // namespace engine

@@ -92,6 +92,7 @@ void WheelCollider::UpdateSprungMass(RigidBody& body) {
     sprungScratch_.version = physics.wheelSetVersion();
     sprungScratch_.body = &body;
   }
+  listCheckedStep_ = step;
   const std::size_t n = wheels.size();
   if (n == 0) return;
   const Transform& bt = body.transform();
@@ -152,6 +153,73 @@ void WheelCollider::UpdateSprungMass(RigidBody& body) {
   }
 }
 
+// The ground under the wheel this step. The first of a body's wheels to simulate casts the rays
+// of all of them at once (they see the same scene: a wheel only adds forces), and each reads its
+// own; a wheel left out of that casts alone.
+std::optional<RaycastHit> WheelCollider::GroundHit(const RigidBody& body, PhysicsWorld& physics,
+                                                   const Vector3& mount, const Vector3& up) {
+  const std::uint64_t step = physics.stepCount();
+  if (groundStep_ != step || groundBody_ != &body) CastGroundRays(body, physics);
+  if (groundStep_ == step && groundBody_ == &body) return groundHit_;
+  RaycastOptions ray;
+  ray.maxDistance = suspensionDistance + radius;
+  ray.layerMask = world().layers().CollisionMask(body.gameObject().layer());
+  ray.triggers = QueryTriggerInteraction::Ignore;
+  ray.ignoreBody = &body;
+  return physics.RaycastInStep(mount, -up, ray);
+}
+
+void WheelCollider::CastGroundRays(const RigidBody& body, PhysicsWorld& physics) {
+  constexpr std::size_t kMaxWheels = 16;
+  const std::uint64_t step = physics.stepCount();
+  // Only a list checked this step can be trusted to hold live wheels of this body.
+  const std::vector<WheelCollider*>& wheels = sprungScratch_.wheels;
+  if (listCheckedStep_ != step || sprungScratch_.body != &body || wheels.size() > kMaxWheels) return;
+  PhysicsWorld::BatchRay rays[kMaxWheels];
+  std::optional<RaycastHit> hits[kMaxWheels];
+  for (std::size_t i = 0; i < wheels.size(); ++i) {
+    const Transform& t = wheels[i]->transform();
+    rays[i] = {t.TransformPoint(wheels[i]->center), -t.up(), wheels[i]->suspensionDistance + wheels[i]->radius};
+  }
+  RaycastOptions options;
+  options.layerMask = world().layers().CollisionMask(body.gameObject().layer());
+  options.triggers = QueryTriggerInteraction::Ignore;
+  options.ignoreBody = &body;
+  physics.RaycastBatchInStep(rays, wheels.size(), options, hits);
+  for (std::size_t i = 0; i < wheels.size(); ++i) {
+    wheels[i]->groundHit_ = hits[i];
+    wheels[i]->groundStep_ = step;
+    wheels[i]->groundBody_ = &body;
+  }
+}
+
+// What one step of a grounded wheel carries from its suspension step to its tyre and brake steps.
+struct WheelCollider::ContactStep {
+  float h = 0.0f;
+  RigidBody* body = nullptr;
+  btRigidBody* simulated = nullptr;
+  Vector3 gravity;
+  Vector3 up;
+  float inertia = 0.0f;
+  float omega = 0.0f;  // the wheel's spin, worked on by each step in turn
+  float brakeStep = 0.0f;
+  // ---- from the suspension
+  Vector3 contact;
+  Vector3 slideVelocity;
+  float load = 0.0f;
+  // ---- the tyre's frame on the ground and its speeds there
+  Vector3 normal, forward, sideways;
+  float vLong = 0.0f, vLat = 0.0f;
+  float reference = 0.0f;
+  float lowSpeed = 0.0f;
+  float slipAngle = 0.0f;
+  float longitudinalMass = 0.0f;
+  float gravityLong = 0.0f;
+  // ---- the tyre's answer
+  float lateralForce = 0.0f;
+  float longitudinalForce = 0.0f;
+};
+
 void WheelCollider::SimulateStep(float h) {
   RigidBody* body = attachedRigidbody();
   if (body != lastBody_) {
@@ -165,27 +233,25 @@ void WheelCollider::SimulateStep(float h) {
   PhysicsWorld& physics = world().System<PhysicsWorld>();
   UpdateSprungMass(*body);
 
+  ContactStep s;
+  s.h = h;
+  s.body = body;
   const Transform& t = transform();
-  const Vector3 up = t.up();
+  s.up = t.up();
   const Vector3 mount = t.TransformPoint(center);
-  const float inertia = std::max(0.5f * mass * radius * radius, 1e-4f);
+  s.inertia = std::max(0.5f * mass * radius * radius, 1e-4f);
 
-  RaycastOptions ray;
-  ray.maxDistance = suspensionDistance + radius;
-  ray.layerMask = world().layers().CollisionMask(body->gameObject().layer());
-  ray.triggers = QueryTriggerInteraction::Ignore;
-  ray.ignoreBody = body;
-  const auto ground = physics.RaycastInStep(mount, -up, ray);
+  const std::optional<RaycastHit> ground = GroundHit(*body, physics, mount, s.up);
 
   // Free spin from the motor and bearing drag; the brake and the road come below.
-  float omega = angularVelocity_ + h * (motorTorque - wheelDampingRate * angularVelocity_) / inertia;
-  const float brakeStep = h * std::max(0.0f, brakeTorque) / inertia;
+  s.omega = angularVelocity_ + h * (motorTorque - wheelDampingRate * angularVelocity_) / s.inertia;
+  s.brakeStep = h * std::max(0.0f, brakeTorque) / s.inertia;
 
   if (!ground) {
     grounded_ = false;
     compression_ = 0.0f;
     hitCollider_ = nullptr;
-    omega = std::abs(omega) <= brakeStep ? 0.0f : omega - Sign(omega) * brakeStep;
+    const float omega = std::abs(s.omega) <= s.brakeStep ? 0.0f : s.omega - Sign(s.omega) * s.brakeStep;
     angularVelocity_ = omega;
     spinDegrees_ = Mathf::Repeat(spinDegrees_ + omega * h * 57.2957795f, 360.0f);
     return;
@@ -205,17 +271,25 @@ void WheelCollider::SimulateStep(float h) {
     body->WakeUp();
   }
 
-  // ---- suspension
-  grounded_ = true;
-  compression_ = suspensionDistance + radius - ground->distance;
-  const Vector3 contact = ground->point;
-  const Vector3 pointVelocity = body->GetPointVelocity(contact);
-  Vector3 groundVelocity = Vector3::zero();
-  if (ground->rigidbody) groundVelocity = ground->rigidbody->GetPointVelocity(contact);
-  const Vector3 slideVelocity = pointVelocity - groundVelocity;
-  const float compressionSpeed = -Vector3::Dot(slideVelocity, up);
+  s.gravity = physics.gravity();
+  SuspensionStep(s, *ground);
+  TyreStep(s, *ground);
+  BrakeLockStep(s);
+  ApplyTyreForces(s, *ground);
+}
 
-  const float gravityAlongUp = std::max(0.0f, -Vector3::Dot(physics.gravity(), up));
+void WheelCollider::SuspensionStep(ContactStep& s, const RaycastHit& ground) {
+  const float h = s.h;
+  grounded_ = true;
+  compression_ = suspensionDistance + radius - ground.distance;
+  s.contact = ground.point;
+  const Vector3 pointVelocity = s.body->GetPointVelocity(s.contact);
+  Vector3 groundVelocity = Vector3::zero();
+  if (ground.rigidbody) groundVelocity = ground.rigidbody->GetPointVelocity(s.contact);
+  s.slideVelocity = pointVelocity - groundVelocity;
+  const float compressionSpeed = -Vector3::Dot(s.slideVelocity, s.up);
+
+  const float gravityAlongUp = std::max(0.0f, -Vector3::Dot(s.gravity, s.up));
   const float restCompression =
       (1.0f - std::clamp(suspensionSpring.targetPosition, 0.0f, 1.0f)) * suspensionDistance;
   // The sprung weight is carried at the target position; the spring and damper act about it.
@@ -237,99 +311,110 @@ void WheelCollider::SimulateStep(float h) {
   const float implicitScale = 1.0f + (h * damping + h * h * stiffness) / sprung;
   float load = sprungMass_ * gravityAlongUp +
                (springForce + (damping + h * stiffness) * compressionSpeed) / implicitScale;
-  load = std::max(0.0f, load);
+  s.load = std::max(0.0f, load);
+}
 
-  // ---- tyre
-  const Vector3 normal = ground->normal;
-  const Vector3 heading = Quaternion::AngleAxis(steerAngle, up) * t.forward();
-  Vector3 forward = Vector3::ProjectOnPlane(heading, normal);
-  if (forward.sqrMagnitude() < 1e-8f) forward = Vector3::ProjectOnPlane(t.forward(), normal);
-  forward = forward.normalized();
-  const Vector3 sideways = Vector3::Cross(normal, forward).normalized();
-  const float vLong = Vector3::Dot(slideVelocity, forward);
-  const float vLat = Vector3::Dot(slideVelocity, sideways);
-  const float speed = std::sqrt(vLong * vLong + vLat * vLat);
+// The mass this wheel moves when it pushes along the ground in `direction`: its share of the
+// body, less what turns the body instead of moving it (a push at the contact patch, below the
+// centre of mass, also rolls and yaws the body). Every wheel pushes at once, so the turning
+// part counts once per wheel; without it, the wheels together overshoot and the body rocks.
+float WheelCollider::PushedMass(const ContactStep& s, const Vector3& direction) const {
   const float massShare = std::max(sprungMass_, 1e-3f);
-  // The mass this wheel moves when it pushes along the ground in `direction`: its share of the
-  // body, less what turns the body instead of moving it (a push at the contact patch, below the
-  // centre of mass, also rolls and yaws the body). Every wheel pushes at once, so the turning
-  // part counts once per wheel; without it, the wheels together overshoot and the body rocks.
-  btRigidBody* simulated = body->body();
-  auto pushedMass = [&](const Vector3& direction) {
-    if (!simulated) return massShare;
-    const btVector3 arm = ToBt(contact) - simulated->getCenterOfMassPosition();
-    const btVector3 turn = arm.cross(ToBt(direction));
-    const float turning = turn.dot(simulated->getInvInertiaTensorWorld() * turn);
-    return 1.0f / (1.0f / massShare + static_cast<float>(std::max(1, wheelCount_)) * turning);
-  };
-  const float lateralMass = pushedMass(sideways);
-  const float longitudinalMass = pushedMass(forward);
+  if (!s.simulated) return massShare;
+  const btVector3 arm = ToBt(s.contact) - s.simulated->getCenterOfMassPosition();
+  const btVector3 turn = arm.cross(ToBt(direction));
+  const float turning = turn.dot(s.simulated->getInvInertiaTensorWorld() * turn);
+  return 1.0f / (1.0f / massShare + static_cast<float>(std::max(1, wheelCount_)) * turning);
+}
+
+float WheelCollider::ForwardGrip(const ContactStep& s, float slip) const {
+  return std::max(forwardFriction.Evaluate(slip), forwardFriction.extremumValue * s.lowSpeed) *
+         forwardFriction.stiffness * s.load;
+}
+
+void WheelCollider::TyreStep(ContactStep& s, const RaycastHit& ground) {
+  const float h = s.h;
+  const Transform& t = transform();
+  s.normal = ground.normal;
+  const Vector3 heading = Quaternion::AngleAxis(steerAngle, s.up) * t.forward();
+  Vector3 forward = Vector3::ProjectOnPlane(heading, s.normal);
+  if (forward.sqrMagnitude() < 1e-8f) forward = Vector3::ProjectOnPlane(t.forward(), s.normal);
+  s.forward = forward.normalized();
+  s.sideways = Vector3::Cross(s.normal, s.forward).normalized();
+  s.vLong = Vector3::Dot(s.slideVelocity, s.forward);
+  s.vLat = Vector3::Dot(s.slideVelocity, s.sideways);
+  const float speed = std::sqrt(s.vLong * s.vLong + s.vLat * s.vLat);
+  s.simulated = s.body->body();
+  const float lateralMass = PushedMass(s, s.sideways);
+  s.longitudinalMass = PushedMass(s, s.forward);
   // Gravity acts on the body within this step too: holding still means cancelling it as well,
   // or a parked car would creep downhill by a step's worth of gravity every step.
-  const float gravityLong = Vector3::Dot(physics.gravity(), forward) * h;
-  const float gravityLat = Vector3::Dot(physics.gravity(), sideways) * h;
-  const float lowSpeed = std::clamp(1.0f - speed / kStaticGripSpeed, 0.0f, 1.0f);
-  const float reference = std::max(std::abs(vLong), kSlipReferenceSpeed);
+  s.gravityLong = Vector3::Dot(s.gravity, s.forward) * h;
+  const float gravityLat = Vector3::Dot(s.gravity, s.sideways) * h;
+  s.lowSpeed = std::clamp(1.0f - speed / kStaticGripSpeed, 0.0f, 1.0f);
+  s.reference = std::max(std::abs(s.vLong), kSlipReferenceSpeed);
 
   // Sideways: cancel the slide within the step, up to the grip the slip angle allows.
-  const float slipAngle = std::atan2(vLat, reference);
+  s.slipAngle = std::atan2(s.vLat, s.reference);
   const float sideGrip =
-      std::max(sidewaysFriction.Evaluate(slipAngle), sidewaysFriction.extremumValue * lowSpeed) *
-      sidewaysFriction.stiffness * load;
-  float lateralForce = -(vLat + gravityLat) * lateralMass / h;
-  lateralForce = std::clamp(lateralForce, -sideGrip, sideGrip);
+      std::max(sidewaysFriction.Evaluate(s.slipAngle), sidewaysFriction.extremumValue * s.lowSpeed) *
+      sidewaysFriction.stiffness * s.load;
+  const float lateralForce = -(s.vLat + gravityLat) * lateralMass / h;
+  s.lateralForce = std::clamp(lateralForce, -sideGrip, sideGrip);
+}
 
+void WheelCollider::BrakeLockStep(ContactStep& s) const {
+  const float h = s.h;
   // Forward: first see whether the brake can hold the wheel still against the road.
-  float longitudinalForce = 0.0f;
-  const float lockForce = -(vLong + gravityLong) * longitudinalMass / h;
-  auto forwardGrip = [&](float slip) {
-    return std::max(forwardFriction.Evaluate(slip), forwardFriction.extremumValue * lowSpeed) *
-           forwardFriction.stiffness * load;
-  };
-  const float lockedGrip = forwardGrip(vLong / reference);
+  const float lockForce = -(s.vLong + s.gravityLong) * s.longitudinalMass / h;
+  const float lockedGrip = ForwardGrip(s, s.vLong / s.reference);
   const float heldForce = std::clamp(lockForce, -lockedGrip, lockedGrip);
-  const float holdTorque = std::abs(omega * inertia / h - heldForce * radius);
+  const float holdTorque = std::abs(s.omega * s.inertia / h - heldForce * radius);
   if (brakeTorque > 0.0f && holdTorque <= brakeTorque) {
-    omega = 0.0f;
-    longitudinalForce = heldForce;
-  } else {
-    omega = std::abs(omega) <= brakeStep ? 0.0f : omega - Sign(omega) * brakeStep;
-    const float slipSpeed = omega * radius - vLong;
-    // The force that would bring rim and road to the same speed within the step, shared between
-    // the wheel's inertia and the body's.
-    const float matchForce = slipSpeed / (h * (1.0f / longitudinalMass + radius * radius / inertia));
-    const float grip = forwardGrip(slipSpeed / reference);
-    longitudinalForce = std::clamp(matchForce, -grip, grip);
-    omega -= h * longitudinalForce * radius / inertia;
+    s.omega = 0.0f;
+    s.longitudinalForce = heldForce;
+    return;
   }
+  s.omega = std::abs(s.omega) <= s.brakeStep ? 0.0f : s.omega - Sign(s.omega) * s.brakeStep;
+  const float slipSpeed = s.omega * radius - s.vLong;
+  // The force that would bring rim and road to the same speed within the step, shared between
+  // the wheel's inertia and the body's.
+  const float matchForce = slipSpeed / (h * (1.0f / s.longitudinalMass + radius * radius / s.inertia));
+  const float grip = ForwardGrip(s, slipSpeed / s.reference);
+  s.longitudinalForce = std::clamp(matchForce, -grip, grip);
+  s.omega -= h * s.longitudinalForce * radius / s.inertia;
+}
 
+void WheelCollider::ApplyTyreForces(ContactStep& s, const RaycastHit& ground) {
+  float longitudinalForce = s.longitudinalForce;
+  float lateralForce = s.lateralForce;
   // The tyre cannot give more than its peak grip in all directions together.
   const float peak = std::max(forwardFriction.extremumValue * forwardFriction.stiffness,
                               sidewaysFriction.extremumValue * sidewaysFriction.stiffness) *
-                     load;
+                     s.load;
   const float combined = std::sqrt(longitudinalForce * longitudinalForce + lateralForce * lateralForce);
   if (combined > peak && combined > 0.0f) {
     longitudinalForce *= peak / combined;
     lateralForce *= peak / combined;
   }
 
-  const Vector3 force = up * load + forward * longitudinalForce + sideways * lateralForce;
-  if (simulated)
-    simulated->applyForce(ToBt(force), ToBt(contact) - simulated->getWorldTransform().getOrigin());
-  if (ground->rigidbody && !ground->rigidbody->isKinematic())
-    ground->rigidbody->AddForceAtPosition(-force, contact);
+  const Vector3 force = s.up * s.load + s.forward * longitudinalForce + s.sideways * lateralForce;
+  if (s.simulated)
+    s.simulated->applyForce(ToBt(force), ToBt(s.contact) - s.simulated->getWorldTransform().getOrigin());
+  if (ground.rigidbody && !ground.rigidbody->isKinematic())
+    ground.rigidbody->AddForceAtPosition(-force, s.contact);
 
-  angularVelocity_ = omega;
-  spinDegrees_ = Mathf::Repeat(spinDegrees_ + omega * h * 57.2957795f, 360.0f);
+  angularVelocity_ = s.omega;
+  spinDegrees_ = Mathf::Repeat(spinDegrees_ + s.omega * s.h * 57.2957795f, 360.0f);
 
-  hit_.point = contact;
-  hit_.normal = normal;
-  hit_.forwardDir = forward;
-  hit_.sidewaysDir = sideways;
-  hit_.force = load;
-  hit_.forwardSlip = (omega * radius - vLong) / reference;
-  hit_.sidewaysSlip = slipAngle;
-  hitCollider_ = ground->collider;
+  hit_.point = s.contact;
+  hit_.normal = s.normal;
+  hit_.forwardDir = s.forward;
+  hit_.sidewaysDir = s.sideways;
+  hit_.force = s.load;
+  hit_.forwardSlip = (s.omega * radius - s.vLong) / s.reference;
+  hit_.sidewaysSlip = s.slipAngle;
+  hitCollider_ = ground.collider;
 }
 
 }  // namespace engine

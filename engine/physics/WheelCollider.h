@@ -8,18 +8,21 @@
 // object's down axis, from fully compressed (wheel centre at the mount) to fully extended
 // (`suspensionDistance` below). The body is the nearest RigidBody on this object or its parents.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/physics/WheelFrictionCurve.h"
 
 namespace engine {
 
 class Collider;
 class RigidBody;
+class PhysicsWorld;
 
 struct WheelHit {
   Vector3 point;
@@ -70,7 +73,19 @@ class WheelCollider final : public Behaviour {
   void SimulateStep(float step);
 
  private:
+  // One step of a grounded wheel: the suspension's load, the tyre's sideways grip, the brake that
+  // locks the wheel or the spin that drives it, and the forces they add up to.
+  struct ContactStep;
+  void SuspensionStep(ContactStep& s, const RaycastHit& ground);
+  void TyreStep(ContactStep& s, const RaycastHit& ground);
+  void BrakeLockStep(ContactStep& s) const;
+  void ApplyTyreForces(ContactStep& s, const RaycastHit& ground);
+  float PushedMass(const ContactStep& s, const Vector3& direction) const;
+  float ForwardGrip(const ContactStep& s, float slip) const;
   void UpdateSprungMass(RigidBody& body);
+  std::optional<RaycastHit> GroundHit(const RigidBody& body, PhysicsWorld& physics, const Vector3& mount,
+                                      const Vector3& up);
+  void CastGroundRays(const RigidBody& body, PhysicsWorld& physics);
   float angularVelocity_ = 0.0f;  // radians per second about the axle
   float spinDegrees_ = 0.0f;
   bool grounded_ = false;
@@ -94,6 +109,13 @@ class WheelCollider final : public Behaviour {
     std::vector<float> x, z, m;
   } sprungScratch_;
   const RigidBody* lastBody_ = nullptr;  // the body of the last step
+  // The step in which this wheel's list of its body's wheels was last checked (sprungScratch_).
+  std::uint64_t listCheckedStep_ = 0;
+  // The ground under this wheel as found for the step `groundStep_`, for body `groundBody_`, by
+  // the first of the body's wheels to simulate in it.
+  std::optional<RaycastHit> groundHit_;
+  std::uint64_t groundStep_ = 0;
+  const RigidBody* groundBody_ = nullptr;
 };
 
 }  // namespace engine

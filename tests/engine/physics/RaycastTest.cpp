@@ -1,5 +1,10 @@
 #include "engine/physics/Physics.h"
 
+#include <optional>
+#include <vector>
+
+#include "engine/physics/MeshCollider.h"
+
 #include "PhysicsFixture.h"
 
 namespace physics_test {
@@ -95,6 +100,39 @@ TEST_F(RaycastTest, QueriesSeeObjectsMovedSinceTheLastStep) {
   EXPECT_NEAR(hit->distance, 2.5f, 1e-3f);
   near_->SetActive(false);
   EXPECT_EQ(FirstHit({0, 0, 0}), "Middle");
+}
+
+// A batch hands each ray exactly what the ray gets alone (hit, point, normal, distance to the
+// bit), whatever it meets: boxes, a trigger, a body it ignores, a triangle mesh, or nothing.
+TEST_F(RaycastTest, ABatchOfRaysHitsWhatEachRayHitsAlone) {
+  SceneObject& ramp = world.CreateObject("Ramp");
+  ramp.AddComponent<MeshCollider>().SetTriangles({{0, -1, -3}, {20, 2, -3}, {0, -1, 3}, {20, 2, 3}}, {0, 1, 2, 2, 1, 3});
+  using Ray = PhysicsWorld::BatchRay;
+  const std::vector<Ray> rays = {
+      {{0, 0, 0}, {1, 0, 0}, kInfinity},    {{0, 0.3f, 0.2f}, {2, 0.1f, 0}, 30.0f}, {{7, 0, 0}, {1, 0, 0}, 20.0f},
+      {{12, 0, 0}, {1, 0, 0}, 10.0f},       {{10, 5, 0}, {0, -1, 0}, 10.0f},       {{16, 3, 1}, {0, -1, 0.1f}, 8.0f},
+      {{0, 0, 0}, {1, 0, 0}, 4.0f},         {{0, 0, 0}, {-1, 0, 0}, 50.0f},        {{0, 0, 0}, {0, 0, 0}, 50.0f},
+      {{0, 0, 0}, {1, 0, 0}, 0.0f},         {{5, 0, 0}, {0, 1, 0}, 3.0f},          {{3, 4, 0}, {1, -0.5f, 0}, 25.0f}};
+  for (const bool ignoreFar : {false, true})
+    for (const auto triggers : {QueryTriggerInteraction::UseGlobal, QueryTriggerInteraction::Ignore}) {
+      RaycastOptions options;
+      options.triggers = triggers;
+      if (ignoreFar) options.ignoreBody = far_->GetComponent<RigidBody>();
+      std::vector<std::optional<RaycastHit>> batch(rays.size());
+      physics().RaycastBatch(rays.data(), rays.size(), options, batch.data());
+      for (std::size_t i = 0; i < rays.size(); ++i) {
+        RaycastOptions one = options;
+        one.maxDistance = rays[i].maxDistance;
+        const auto alone = physics().Raycast(rays[i].origin, rays[i].direction, one);
+        ASSERT_EQ(batch[i].has_value(), alone.has_value()) << "ray " << i;
+        if (!alone) continue;
+        EXPECT_EQ(batch[i]->collider, alone->collider) << "ray " << i;
+        EXPECT_EQ(batch[i]->rigidbody, alone->rigidbody) << "ray " << i;
+        EXPECT_EQ(batch[i]->distance, alone->distance) << "ray " << i;
+        EXPECT_EQ(batch[i]->point, alone->point) << "ray " << i;
+        EXPECT_EQ(batch[i]->normal, alone->normal) << "ray " << i;
+      }
+    }
 }
 
 }  // namespace
