@@ -5,12 +5,9 @@
 # usage: xvfb_ride.sh BUSGAME SOURCE_DIR
 set -u
 game=$1 source=$2
-if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
-  echo "xvfb-run or xdotool missing: skipped"
-  exit 0
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$source/tests/support/xvfb_session.sh"
+xvfb_tools_or_skip
+xvfb_scratch_folder
 cd "$source" || exit 1
 
 inner() {
@@ -18,13 +15,8 @@ inner() {
   SDL_VIDEODRIVER=x11 "$game" --scene ArcadeCity --prefs "$work/prefs.sqlite" --seed 1 --width 960 --height 540 \
     --script tests/vehicles/scripts/xvfb_ride.txt >"$work/out.txt" 2>&1 &
   pid=$!
-  window=$(xdotool search --sync --onlyvisible --name "City Bus Rush" | head -n 1)
-  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-  for _ in $(seq 1 600); do
-    grep -q RIDING "$work/out.txt" && break
-    kill -0 $pid 2>/dev/null || break
-    sleep 0.1
-  done
+  xvfb_focus_game >/dev/null
+  xvfb_await --within "$work/out.txt" RIDING "$pid"
   xdotool keydown Up
   sleep 5
   xdotool keydown Right
@@ -37,4 +29,4 @@ inner() {
   cat "$work/out.txt"
   return $status
 }
-xvfb-run -a -s "-screen 0 960x540x24" bash -c "$(declare -p game source work); $(declare -f inner); inner"
+xvfb_run_inner 960x540 inner game source work

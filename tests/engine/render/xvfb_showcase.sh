@@ -5,12 +5,9 @@
 # usage: xvfb_showcase.sh BUSGAME RENDER_TESTS SOURCE_DIR
 set -u
 game=$1 tests=$2 source=$3
-if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
-  echo "xvfb-run or xdotool missing: skipped"
-  exit 0
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$source/tests/support/xvfb_session.sh"
+xvfb_tools_or_skip
+xvfb_scratch_folder
 cd "$work" || exit 1
 common=(--assets "$source/assets" --prefs "$work/prefs.sqlite" --seed 1 --scene Showcase --width 1280 --height 720)
 
@@ -24,7 +21,7 @@ inner() {
   # Button centre and a quarter along the slider track, in pixels of a 1280x720 window.
   SDL_VIDEODRIVER=x11 "$game" "${common[@]}" --script "$source/tests/engine/render/scripts/showcase_mouse.txt" &
   pid=$!
-  window=$(xdotool search --sync --onlyvisible --name "City Bus Rush" | head -n 1)
+  window=$(xvfb_focus_game)
   sleep 2
   xdotool mousemove --window "$window" 305 219 click 1
   sleep 1
@@ -32,5 +29,4 @@ inner() {
   wait $pid || status=1
   exit $status
 }
-xvfb-run -a -s "-screen 0 1280x720x24" \
-  bash -c "$(declare -p game tests source work common); $(declare -f inner); inner"
+xvfb_run_inner 1280x720 inner game tests source work common

@@ -5,12 +5,9 @@
 # usage: xvfb_drive.sh BUSGAME SOURCE_DIR
 set -u
 game=$1 source=$2
-if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
-  echo "xvfb-run or xdotool missing: skipped"
-  exit 0
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$source/tests/support/xvfb_session.sh"
+xvfb_tools_or_skip
+xvfb_scratch_folder
 cd "$work" || exit 1
 
 inner() {
@@ -19,17 +16,8 @@ inner() {
     --scene Gameplay --width 1280 --height 720 --script "$source/tests/scenarios/windowed/drive_keys.txt" \
     >"$work/out.txt" 2>"$work/err.txt" &
   pid=$!
-  # Waits until the game has printed MARKER (or has ended, or 120 s have passed).
-  await() {
-    for _ in $(seq 1 1200); do
-      grep -qx "$1" "$work/out.txt" && return 0
-      kill -0 "$pid" 2>/dev/null || return 1
-      sleep 0.1
-    done
-    return 1
-  }
-  window=$(xdotool search --sync --onlyvisible --name "City Bus Rush" | head -n 1)
-  xdotool windowfocus --sync "$window"
+  await() { xvfb_await "$work/out.txt" "$1" "$pid"; }
+  xvfb_focus_game >/dev/null
   status=0
   if await GO; then
     xdotool keydown w
@@ -51,5 +39,4 @@ inner() {
   if [ -n "${BUSGAME_KEEP_SHOTS:-}" ]; then cp "$work"/drive_*.png "$BUSGAME_KEEP_SHOTS"/ 2>/dev/null; fi
   exit $status
 }
-xvfb-run -a -s "-screen 0 1280x720x24" \
-  bash -c "$(declare -p game source work); $(declare -f inner); inner"
+xvfb_run_inner 1280x720 inner game source work
