@@ -18,7 +18,7 @@ QualitySettings QualitySettings::Level(int level) {
       break;
     case 3:
       q = {"High", true, 1024, 50.0f, 2, 2, 1.0f, true, 2, 1.0f, 1.0f};
-      q.softwareRenderScale = 0.6f;
+      q.softwareRenderScale = 0.5f;
       q.softwareShadowResolution = 512;
       break;
     case 4:
