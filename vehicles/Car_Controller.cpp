@@ -91,40 +91,14 @@ void Car_Controller::OnStart() {
 bool Car_Controller::SetupWheels() {
   wheeltransformList = {FL_Wheel, FR_Wheel, RL_Wheel, RR_Wheel};
   wheelcolliderList = {FL_WheelCollider, FR_WheelCollider, RL_WheelCollider, RR_WheelCollider};
-  wheelsComponent.clear();
   static const char* const kNames[] = {"FL_WheelCollider", "FR_WheelCollider", "RL_WheelCollider",
                                        "RR_WheelCollider"};
-  for (std::size_t i = 0; i < wheelcolliderList.size(); ++i) {
-    WheelCollider* collider = wheelcolliderList[i].get();
-    Wheels* wheel = collider ? collider->GetComponent<Wheels>() : nullptr;
-    if (!collider || !wheel) {
-      engine::Log::Error("{}: {} {}; the car will not drive", Describe(), kNames[i],
-                         collider ? "has no Wheels component" : "is not set");
-      return false;
-    }
-    wheelsComponent.emplace_back(wheel);
-    wheel->SetupWheelCollider(50, 25000, 2000);
-  }
-  return true;
+  return BindWheels(wheelcolliderList, kNames, wheelsComponent, Describe(), "the car will not drive", 50, 25000, 2000);
 }
 
 void Car_Controller::SetupAudio() {
-  if (engine::AudioSource* source = engineAudioSource.get()) {
-    source->clip = engineSound;
-    source->loop = true;
-    source->spatialBlend = 1;
-    source->minDistance = 3;
-    if (source->isActiveAndEnabled()) source->Play();
-  } else {
+  if (!SetupVehicleSounds(engineAudioSource.get(), engineSound, nitroAudioSource.get(), nitroSound))
     engine::Log::Error("{}: engineAudioSource is not set; the car is silent", Describe());
-  }
-  if (engine::AudioSource* source = nitroAudioSource.get()) {
-    source->clip = nitroSound;
-    source->loop = true;
-    source->spatialBlend = 1;
-    source->minDistance = 3;
-    source->Stop();
-  }
 }
 
 // ---------------------------------------------------------------- every frame
@@ -132,7 +106,7 @@ void Car_Controller::SetupAudio() {
 void Car_Controller::OnUpdate() {
   if (!ready_) return;
   ShiftGears();
-  EngineSound();
+  EngineSound(engineAudioSource.get(), currentSpeed, gearSpeeds[static_cast<std::size_t>(currentGear)], motorInput);
   PlaceWheelMeshes();
   SkidFlags();
   onPenaltySurface = wheelsComponent[kRR] && wheelsComponent[kRR]->wheelOnPenaltySurface;
@@ -143,15 +117,6 @@ void Car_Controller::OnUpdate() {
 void Car_Controller::ShiftGears() {
   const WheelCollider* fl = wheelcolliderList[kFL].get();
   currentGear = drivetrain::ShiftGear(currentGear, currentSpeed, fl && fl->rpm() > 0.0f, gearSpeeds);
-}
-
-void Car_Controller::EngineSound() {
-  engine::AudioSource* source = engineAudioSource.get();
-  if (!source) return;
-  const float upshift = gearSpeeds[static_cast<std::size_t>(currentGear)];
-  const float pitch = upshift > 0.0f ? currentSpeed / upshift + 1.0f : 1.0f;
-  source->pitch = MoveTowards(source->pitch, pitch, 0.05f);
-  source->volume = MoveTowards(source->volume, std::fabs(motorInput) + 0.75f, 0.05f);
 }
 
 void Car_Controller::PlaceWheelMeshes() {

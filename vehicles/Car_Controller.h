@@ -121,7 +121,6 @@ class Car_Controller : public engine::Behaviour {
   void Nitro();
   void AntiRoll(engine::WheelCollider& left, engine::WheelCollider& right, bool rear);
   void ShiftGears();
-  void EngineSound();
   void PlaceWheelMeshes();
   void SkidFlags();
   bool drivenWheel(std::size_t index) const;

@@ -86,39 +86,14 @@ void Motorbike_Controller::OnStart() {
 bool Motorbike_Controller::SetupWheels() {
   wheeltransformList = {frontWheelTransform, rearWheelTransform};
   wheelcolliderList = {frontWheelCollider, rearWheelCollider};
-  wheelsComponent.clear();
   static const char* const kNames[] = {"frontWheelCollider", "rearWheelCollider"};
-  for (std::size_t i = 0; i < wheelcolliderList.size(); ++i) {
-    WheelCollider* collider = wheelcolliderList[i].get();
-    Wheels* wheel = collider ? collider->GetComponent<Wheels>() : nullptr;
-    if (!collider || !wheel) {
-      engine::Log::Error("{}: {} {}; the motorbike will not ride", Describe(), kNames[i],
-                         collider ? "has no Wheels component" : "is not set");
-      return false;
-    }
-    wheelsComponent.emplace_back(wheel);
-    wheel->SetupWheelCollider(150, 60000, 4500);
-  }
-  return true;
+  return BindWheels(wheelcolliderList, kNames, wheelsComponent, Describe(), "the motorbike will not ride", 150, 60000,
+                    4500);
 }
 
 void Motorbike_Controller::SetupAudio() {
-  if (engine::AudioSource* source = engineAudioSource.get()) {
-    source->clip = engineSound;
-    source->loop = true;
-    source->spatialBlend = 1;
-    source->minDistance = 3;
-    if (source->isActiveAndEnabled()) source->Play();
-  } else {
+  if (!SetupVehicleSounds(engineAudioSource.get(), engineSound, nitroAudioSource.get(), nitroSound))
     engine::Log::Error("{}: engineAudioSource is not set; the motorbike is silent", Describe());
-  }
-  if (engine::AudioSource* source = nitroAudioSource.get()) {
-    source->clip = nitroSound;
-    source->loop = true;
-    source->spatialBlend = 1;
-    source->minDistance = 3;
-    source->Stop();
-  }
 }
 
 // ---------------------------------------------------------------- every frame
@@ -127,20 +102,11 @@ void Motorbike_Controller::OnUpdate() {
   if (!ready_) return;
   const WheelCollider* rear = wheelcolliderList[kRear].get();
   currentGear = drivetrain::ShiftGear(currentGear, currentSpeed, rear && rear->rpm() > 0.0f, gearSpeeds);
-  EngineSound();
+  EngineSound(engineAudioSource.get(), currentSpeed, gearSpeeds[static_cast<std::size_t>(currentGear)], motorInput);
   SkidFlags();
   AlignWheels(world().time().deltaTime());
   const float speed = rigid ? rigid->velocity().magnitude() : 0.0f;
   currentSpeed = drivetrain::RoundSpeed(drivetrain::ToUnit(speed, _speedUnit == SpeedUnit::MPH));
-}
-
-void Motorbike_Controller::EngineSound() {
-  engine::AudioSource* source = engineAudioSource.get();
-  if (!source) return;
-  const float upshift = gearSpeeds[static_cast<std::size_t>(currentGear)];
-  const float pitch = upshift > 0.0f ? currentSpeed / upshift + 1.0f : 1.0f;
-  source->pitch = MoveTowards(source->pitch, pitch, 0.05f);
-  source->volume = MoveTowards(source->volume, std::fabs(motorInput) + 0.75f, 0.05f);
 }
 
 void Motorbike_Controller::SkidFlags() {

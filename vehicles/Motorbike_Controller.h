@@ -109,7 +109,6 @@ class Motorbike_Controller : public engine::Behaviour {
   void HoldPosture();
   void Slipstream();
   void Nitro();
-  void EngineSound();
   void AlignWheels(float dt);
   void SkidFlags();
   bool LeanIsRecorded() const;

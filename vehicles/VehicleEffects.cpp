@@ -1,5 +1,7 @@
 #include "vehicles/VehicleEffects.h"
 
+#include <cmath>
+
 #include "audio/SoundManager.h"
 #include "engine/assets/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -9,6 +11,32 @@
 #include "engine/render/ParticleSystem.h"
 
 namespace Kestrel {
+
+bool SetupVehicleSounds(engine::AudioSource* engineSource, const std::shared_ptr<engine::AudioClip>& engineClip,
+                        engine::AudioSource* nitroSource, const std::shared_ptr<engine::AudioClip>& nitroClip) {
+  auto loop = [](engine::AudioSource& source, const std::shared_ptr<engine::AudioClip>& clip) {
+    source.clip = clip;
+    source.loop = true;
+    source.spatialBlend = 1;
+    source.minDistance = 3;
+  };
+  if (nitroSource) {
+    loop(*nitroSource, nitroClip);
+    nitroSource->Stop();
+  }
+  if (!engineSource) return false;
+  loop(*engineSource, engineClip);
+  if (engineSource->isActiveAndEnabled()) engineSource->Play();
+  return true;
+}
+
+void EngineSound(engine::AudioSource* source, float speed, float upshiftSpeed, float motorInput) {
+  using engine::Mathf::MoveTowards;
+  if (!source) return;
+  const float pitch = upshiftSpeed > 0.0f ? speed / upshiftSpeed + 1.0f : 1.0f;
+  source->pitch = MoveTowards(source->pitch, pitch, 0.05f);
+  source->volume = MoveTowards(source->volume, std::fabs(motorInput) + 0.75f, 0.05f);
+}
 
 void NitroEffects(engine::AudioSource* sound, engine::SceneObject* flames, bool boosting, float step) {
   using engine::Mathf::Lerp;

@@ -1,6 +1,6 @@
 #pragma once
-// The sounds and particles the car and the motorbike share: the nitro's roar and flames, and a
-// crash sound at each contact of a hard impact.
+// The sounds and particles the car and the motorbike share: the engine's note, the nitro's roar
+// and flames, and a crash sound at each contact of a hard impact.
 #include <memory>
 #include <vector>
 
@@ -13,6 +13,15 @@ struct Collision;
 }  // namespace engine
 
 namespace Kestrel {
+
+// Gives both sources their looping 3D clips; the engine starts at once (when its source is
+// active), the nitro waits for a boost. False when there is no engine source to play.
+bool SetupVehicleSounds(engine::AudioSource* engineSource, const std::shared_ptr<engine::AudioClip>& engineClip,
+                        engine::AudioSource* nitroSource, const std::shared_ptr<engine::AudioClip>& nitroClip);
+
+// The engine's pitch climbs through each gear's band (1 at rest, 2 at `upshiftSpeed`) and its
+// volume follows the throttle, both eased a little each frame.
+void EngineSound(engine::AudioSource* source, float speed, float upshiftSpeed, float motorInput);
 
 // While boosting the nitro sound swells to full volume at 1.5x pitch and every particle system
 // under `flames` emits; otherwise the sound fades back. `step` is the physics step in seconds.

@@ -6,6 +6,7 @@
 #include "engine/assets/Template.h"
 #include "engine/assets/Texture.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicMaterial.h"
@@ -223,6 +224,24 @@ void Wheels::OnPhysicsStep() {
   engine::Vector3 velocity = body->velocity();
   velocity.y = 0;
   body->AddForce(-velocity * (rollingResistance_ * wheel->sprungMass()));
+}
+
+bool BindWheels(const std::vector<engine::Ref<engine::WheelCollider>>& colliders, std::span<const char* const> names,
+                std::vector<engine::Ref<Wheels>>& wheels, std::string_view owner, std::string_view consequence,
+                float mass, float spring, float damper) {
+  wheels.clear();
+  for (std::size_t i = 0; i < colliders.size(); ++i) {
+    engine::WheelCollider* collider = colliders[i].get();
+    Wheels* wheel = collider ? collider->GetComponent<Wheels>() : nullptr;
+    if (!collider || !wheel) {
+      engine::Log::Error("{}: {} {}; {}", owner, i < names.size() ? names[i] : "a wheel collider",
+                         collider ? "has no Wheels component" : "is not set", consequence);
+      return false;
+    }
+    wheels.emplace_back(wheel);
+    wheel->SetupWheelCollider(mass, spring, damper);
+  }
+  return true;
 }
 
 }  // namespace Kestrel

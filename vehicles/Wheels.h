@@ -7,7 +7,9 @@
 // wheel collider's suspension for its vehicle controller.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -87,5 +89,12 @@ class Wheels : public engine::Behaviour {
     engine::Ref<engine::ParticleSystem> system;
   } particleMatch_;
 };
+
+// Finds the Wheels beside each of a vehicle controller's wheel colliders and sets the collider's
+// suspension up with it. A collider not set, or one without Wheels, is an error naming its field
+// (`names`, in the colliders' order), the `owner` and the `consequence`; binding stops there.
+bool BindWheels(const std::vector<engine::Ref<engine::WheelCollider>>& colliders, std::span<const char* const> names,
+                std::vector<engine::Ref<Wheels>>& wheels, std::string_view owner, std::string_view consequence,
+                float mass, float spring, float damper);
 
 }  // namespace Kestrel
