@@ -17,6 +17,8 @@ import subprocess
 import sys
 import tempfile
 
+from measure_common import number_list, parse_race_time
+
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 BUSES = ["tag:Player", "/AIBus1", "/AIBus2", "/AIBus3"]
 POLL_SECONDS = 2
@@ -56,11 +58,6 @@ def make_script():
 
 def line_is_poll(values, bus):
     return values.get(bus + ":Statistics.finishedRace") == "true"
-
-
-def parse_time(text):
-    minutes, seconds, hundredths = (int(part) for part in text.strip('"').split(":"))
-    return minutes * 60 + seconds + hundredths / 100.0
 
 
 def run_seed(busgame, seed, script_path):
@@ -109,19 +106,11 @@ def run_seed(busgame, seed, script_path):
             "clock": finish_clock.get(bus),
             "respawns_in_lap": finish_respawns.get(bus, int(values.get(bus + ":OpponentControl.respawnRequests", "0"))),
             "respawns_total": int(values.get(bus + ":OpponentControl.respawnRequests", "0")),
-            "time": parse_time(time_text) if finished else None,
+            "time": parse_race_time(time_text) if finished else None,
         })
     problems = [l for l in run.stderr.splitlines() if l.strip()]
     return {"seed": seed, "exit": run.returncode, "buses": buses, "problems": problems,
             "failed": values.get("static:GameManager.isLevelFailed"), "polls": polls}
-
-
-def seed_list(text):
-    seeds = []
-    for part in text.split(","):
-        low, _, high = part.partition("-")
-        seeds += list(range(int(low), int(high or low) + 1))
-    return seeds
 
 
 def main():
@@ -136,7 +125,7 @@ def main():
         script.write(make_script())
     try:
         with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-            results = list(pool.map(lambda s: run_seed(busgame, s, script.name), seed_list(args.seeds)))
+            results = list(pool.map(lambda s: run_seed(busgame, s, script.name), number_list(args.seeds)))
     finally:
         os.unlink(script.name)
 

@@ -21,6 +21,8 @@ import subprocess
 import sys
 import tempfile
 
+from measure_common import number_list, parse_race_time
+
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 RACERS = 6
 POLL_SECONDS = 2
@@ -56,14 +58,6 @@ def make_script(laps, scene, reflection, vehicle):
     return "\n".join(lines) + "\n"
 
 
-def parse_time(text):
-    parts = text.strip('"').split(":")
-    if len(parts) != 3 or not all(p.isdigit() for p in parts):
-        return None  # "--:--:--", or nothing read
-    minutes, seconds, hundredths = (int(part) for part in parts)
-    return minutes * 60 + seconds + hundredths / 100.0
-
-
 def run_seed(busgame, seed, script_path, scene):
     with tempfile.TemporaryDirectory() as prefs_dir:
         run = subprocess.run(
@@ -95,9 +89,9 @@ def run_seed(busgame, seed, script_path, scene):
             "player": values.get("%s.SceneObject.tag" % racer(i)) == '"Player"',
             "finished": get("finishedRace") == "true",
             "lap": int(get("lap")) if get("lap") != "?" else 0,
-            "best": parse_time(get("bestLapTime")),
-            "last": parse_time(get("prevLapTime")),
-            "total": parse_time(get("totalRaceTime")),
+            "best": parse_race_time(get("bestLapTime")),
+            "last": parse_race_time(get("prevLapTime")),
+            "total": parse_race_time(get("totalRaceTime")),
             "respawns": last_respawns[i],
             "dirty": sorted(dirty_laps[i]),
         })
@@ -105,14 +99,6 @@ def run_seed(busgame, seed, script_path, scene):
     return {"seed": seed, "exit": run.returncode, "racers": racers, "problems": problems,
             "marks": values.get("type:Skidmark:Skidmark.markIndex", "?"),
             "reflection": values.get("type:Reflection:Reflection.enabled")}
-
-
-def seed_list(text):
-    seeds = []
-    for part in text.split(","):
-        low, _, high = part.partition("-")
-        seeds += list(range(int(low), int(high or low) + 1))
-    return seeds
 
 
 def main():
@@ -131,7 +117,7 @@ def main():
         script.write(make_script(args.laps, args.scene, args.reflection, args.vehicle))
     try:
         with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-            results = list(pool.map(lambda s: run_seed(busgame, s, script.name, args.scene), seed_list(args.seeds)))
+            results = list(pool.map(lambda s: run_seed(busgame, s, script.name, args.scene), number_list(args.seeds)))
     finally:
         os.unlink(script.name)
 

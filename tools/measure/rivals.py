@@ -19,6 +19,8 @@ import subprocess
 import sys
 import tempfile
 
+from measure_common import number_list
+
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 BUSES = ["tag:Player", "/AIBus1", "/AIBus2", "/AIBus3"]
 POLL_SECONDS = 2
@@ -121,14 +123,6 @@ def station_gaps(level):
 
     smallest = min((gap(a, b) for i, a in enumerate(zones) for b in zones[i + 1:]), default=float("inf"))
     return len(zones), smallest
-
-
-def number_list(text):
-    out = []
-    for part in text.split(","):
-        low, _, high = part.partition("-")
-        out += list(range(int(low), int(high or low) + 1))
-    return out
 
 
 def main():
