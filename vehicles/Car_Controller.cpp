@@ -19,6 +19,7 @@
 #include "race/RaceManager.h"
 #include "race/Statistics.h"
 #include "vehicles/CarDrivetrain.h"
+#include "vehicles/VehicleBoost.h"
 #include "vehicles/VehicleEffects.h"
 #include "vehicles/Wheels.h"
 
@@ -206,8 +207,8 @@ void Car_Controller::Drive() {
   }
 
   if (currentSpeed < speedLimit && motorInput > 0.0f) body.AddForce(forward() * boost);
-  if (enableSlipstream) Slipstream();
-  if (enableNitro) Nitro();
+  if (enableSlipstream) inSlipstream = PullInSlipstream(*this);
+  if (enableNitro) BurnNitro(*this);
 }
 
 void Car_Controller::Brakes() {
@@ -286,39 +287,6 @@ void Car_Controller::AntiRoll(WheelCollider& left, WheelCollider& right, bool re
     body.AddForceAtPosition(right.transform().up() * force, right.transform().TransformPoint(right.center));
   if (rear && leftGrounded && rightGrounded && currentSpeed > 5.0f)
     body.AddRelativeTorque(Vector3::up() * steerInput * motorInput * 5000.0f);
-}
-
-void Car_Controller::Slipstream() {
-  inSlipstream = false;
-  engine::RaycastOptions options;
-  options.maxDistance = slipstreamRayLength;
-  options.ignoreBody = rigid.get();
-  options.triggers = engine::QueryTriggerInteraction::Ignore;
-  const Vector3 origin = transform().position() + Vector3::up() * slipstreamRayHeight;
-  const auto hit = engine::Physics::Raycast(world(), origin, forward(), options);
-  if (!hit || !hit->collider) return;
-  const engine::SceneObject& other = hit->collider->gameObject();
-  if (other.layer() == world().layers().NameToLayer("IgnoreCollision")) return;
-  if (!other.transform().root().gameObject().GetComponent<Statistics>()) return;
-  if (currentSpeed > 40.0f && motorInput > 0.0f) {
-    rigid->AddForce(forward() * slipstreamStrength, engine::ForceMode::Acceleration);
-    inSlipstream = true;
-  }
-}
-
-void Car_Controller::Nitro() {
-  const float step = world().time().fixedDeltaTime();
-  const bool boosting = usingNitro && nitroCapacity > 0.0f && motorInput > 0.0f;
-  if (boosting) {
-    topSpeed = nitroTopSpeed;
-    nitroCapacity = MoveTowards(nitroCapacity, 0.0f, nitroDepletionRate * step);
-    rigid->AddForce(forward() * nitroStrength, engine::ForceMode::Acceleration);
-  } else {
-    topSpeed = topspeedCache;
-    if (!usingNitro && nitroRegenerationRate > 0.0f)
-      nitroCapacity = MoveTowards(nitroCapacity, 1.0f, nitroRegenerationRate * step);
-  }
-  NitroEffects(nitroAudioSource.get(), nitroGroup.get(), boosting, step);
 }
 
 // ---------------------------------------------------------------- impacts

@@ -117,8 +117,6 @@ class Car_Controller : public engine::Behaviour {
   void Brakes();
   void SteerHelper();
   void SpeedLimiter();
-  void Slipstream();
-  void Nitro();
   void AntiRoll(engine::WheelCollider& left, engine::WheelCollider& right, bool rear);
   void ShiftGears();
   void PlaceWheelMeshes();

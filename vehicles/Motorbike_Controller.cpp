@@ -22,6 +22,7 @@
 #include "replay/ReplayManager.h"
 #include "vehicles/CarDrivetrain.h"
 #include "vehicles/MotorbikeLean.h"
+#include "vehicles/VehicleBoost.h"
 #include "vehicles/VehicleEffects.h"
 #include "vehicles/Wheels.h"
 
@@ -179,8 +180,8 @@ void Motorbike_Controller::Ride() {
   speedLimit = reversing ? 10.0f : topSpeed;
 
   if (speedLimit > currentSpeed && motorInput > 0.0f) rigid->AddForce(forward() * boost);
-  if (enableSlipstream) Slipstream();
-  if (enableNitro) Nitro();
+  if (enableSlipstream) PullInSlipstream(*this);
+  if (enableNitro) BurnNitro(*this);
 }
 
 void Motorbike_Controller::Brake() {
@@ -268,36 +269,6 @@ void Motorbike_Controller::HoldPosture() {
   spin.x = allowed;
   spin.z = 0.0f;  // the body never rolls, whichever way it heads
   body.set_angularVelocity(self.TransformDirection(spin));
-}
-
-void Motorbike_Controller::Slipstream() {
-  engine::RaycastOptions options;
-  options.maxDistance = slipstreamRayLength;
-  options.ignoreBody = rigid.get();
-  options.triggers = engine::QueryTriggerInteraction::Ignore;
-  const Vector3 origin = transform().position() + Vector3::up() * slipstreamRayHeight;
-  const auto hit = engine::Physics::Raycast(world(), origin, forward(), options);
-  if (!hit || !hit->collider) return;
-  const engine::SceneObject& other = hit->collider->gameObject();
-  if (other.layer() == world().layers().NameToLayer("IgnoreCollision")) return;
-  if (!other.transform().root().gameObject().GetComponent<Statistics>()) return;
-  if (currentSpeed > 40.0f && motorInput > 0.0f)
-    rigid->AddForce(forward() * slipstreamStrength, engine::ForceMode::Acceleration);
-}
-
-void Motorbike_Controller::Nitro() {
-  const float step = world().time().fixedDeltaTime();
-  const bool boosting = usingNitro && nitroCapacity > 0.0f && motorInput > 0.0f;
-  if (boosting) {
-    topSpeed = nitroTopSpeed;
-    nitroCapacity = MoveTowards(nitroCapacity, 0.0f, nitroDepletionRate * step);
-    rigid->AddForce(forward() * nitroStrength, engine::ForceMode::Acceleration);
-  } else {
-    topSpeed = topspeedCache;
-    if (!usingNitro && nitroRegenerationRate > 0.0f)
-      nitroCapacity = MoveTowards(nitroCapacity, 1.0f, nitroRegenerationRate * step);
-  }
-  NitroEffects(nitroAudioSource.get(), nitroGroup.get(), boosting, step);
 }
 
 // ---------------------------------------------------------------- impacts

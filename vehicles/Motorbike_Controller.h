@@ -98,6 +98,12 @@ class Motorbike_Controller : public engine::Behaviour {
   const std::vector<float>& gears() const { return gearSpeeds; }
 
  private:
+  // The slipstream and the nitro, shared with the car, read the body and the boosted top speed kept here.
+  template <class Controller>
+  friend bool PullInSlipstream(Controller& vehicle);
+  template <class Controller>
+  friend void BurnNitro(Controller& vehicle);
+
   bool SetupWheels();
   void SetupAudio();
   void Ride();
@@ -107,8 +113,6 @@ class Motorbike_Controller : public engine::Behaviour {
   void SpeedLimiter();
   void Lean(float dt);
   void HoldPosture();
-  void Slipstream();
-  void Nitro();
   void AlignWheels(float dt);
   void SkidFlags();
   bool LeanIsRecorded() const;
