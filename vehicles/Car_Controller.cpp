@@ -19,7 +19,7 @@
 #include "race/RaceManager.h"
 #include "race/Statistics.h"
 #include "vehicles/CarDrivetrain.h"
-#include "vehicles/VehicleBoost.h"
+#include "vehicles/VehicleAssists.h"
 #include "vehicles/VehicleEffects.h"
 #include "vehicles/Wheels.h"
 
@@ -182,7 +182,7 @@ void Car_Controller::Drive() {
   }
 
   Brakes();
-  SteerHelper();
+  HelpSteer(*this, 0.5f);
   for (std::size_t i = 0; i < wheelcolliderList.size(); ++i) {
     if (!drivenWheel(i)) continue;
     engine::WheelFrictionCurve curve = wheelcolliderList[i]->sidewaysFriction;
@@ -234,22 +234,6 @@ void Car_Controller::Brakes() {
     const bool on = brakeInput > 0.3f;
     if (lights->activeSelf() != on) lights->SetActive(on);
   }
-}
-
-void Car_Controller::SteerHelper() {
-  engine::WheelHit hit;
-  for (auto& collider : wheelcolliderList) {
-    collider->GetGroundHit(hit);
-    if (hit.normal == Vector3::zero()) return;
-  }
-  const float yaw = transform().eulerAngles().y;
-  // Measured the short way round, so that crossing north does not skip a step.
-  const float turn = engine::Mathf::DeltaAngle(currentRotation, yaw);
-  if (std::fabs(turn) < 10.0f) {
-    const engine::Quaternion rotate = engine::Quaternion::AngleAxis(turn * steerHelper * 0.5f, Vector3::up());
-    rigid->set_velocity(rotate * rigid->velocity());
-  }
-  currentRotation = yaw;
 }
 
 void Car_Controller::SpeedLimiter() {

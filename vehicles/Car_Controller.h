@@ -115,7 +115,6 @@ class Car_Controller : public engine::Behaviour {
   void SetupAudio();
   void Drive();
   void Brakes();
-  void SteerHelper();
   void SpeedLimiter();
   void AntiRoll(engine::WheelCollider& left, engine::WheelCollider& right, bool rear);
   void ShiftGears();

@@ -22,7 +22,7 @@
 #include "replay/ReplayManager.h"
 #include "vehicles/CarDrivetrain.h"
 #include "vehicles/MotorbikeLean.h"
-#include "vehicles/VehicleBoost.h"
+#include "vehicles/VehicleAssists.h"
 #include "vehicles/VehicleEffects.h"
 #include "vehicles/Wheels.h"
 
@@ -173,7 +173,7 @@ void Motorbike_Controller::Ride() {
   front.steerAngle = Clamp(currentSteerAngle * steerInput, -maxSteerAngle, maxSteerAngle);
 
   Brake();
-  SteerHelper();
+  HelpSteer(*this, 1.0f);
   Traction();
 
   reversing = brakeInput > 0.0f && velocityDir.z <= 0.01f;
@@ -203,21 +203,6 @@ void Motorbike_Controller::Brake() {
     const bool on = brakeInput > 0.0f;
     if (lights->activeSelf() != on) lights->SetActive(on);
   }
-}
-
-void Motorbike_Controller::SteerHelper() {
-  engine::WheelHit hit;
-  for (auto& collider : wheelcolliderList) {
-    hit = engine::WheelHit{};
-    collider->GetGroundHit(hit);
-    if (hit.normal == Vector3::zero()) return;
-  }
-  const float yaw = transform().eulerAngles().y;
-  // Measured the short way round, so that crossing north does not skip a step.
-  const float turn = engine::Mathf::DeltaAngle(currentRotation, yaw);
-  if (std::fabs(turn) < 10.0f)
-    rigid->set_velocity(engine::Quaternion::AngleAxis(turn * steerHelper, Vector3::up()) * rigid->velocity());
-  currentRotation = yaw;
 }
 
 void Motorbike_Controller::Traction() {

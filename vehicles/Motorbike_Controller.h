@@ -98,17 +98,18 @@ class Motorbike_Controller : public engine::Behaviour {
   const std::vector<float>& gears() const { return gearSpeeds; }
 
  private:
-  // The slipstream and the nitro, shared with the car, read the body and the boosted top speed kept here.
+  // The assists shared with the car read the body, the boosted top speed and the last heading kept here.
   template <class Controller>
   friend bool PullInSlipstream(Controller& vehicle);
   template <class Controller>
   friend void BurnNitro(Controller& vehicle);
+  template <class Controller>
+  friend void HelpSteer(Controller& vehicle, float share);
 
   bool SetupWheels();
   void SetupAudio();
   void Ride();
   void Brake();
-  void SteerHelper();
   void Traction();
   void SpeedLimiter();
   void Lean(float dt);

@@ -1,16 +1,39 @@
 #pragma once
-// The two pulls the car and the motorbike share, written once for both controllers (they name
-// their tuning fields alike): the slipstream behind another racer and the nitro burn.
+// The assists the car and the motorbike share, written once for both controllers (they name their
+// tuning fields alike): the steering helper, the slipstream behind another racer and the nitro burn.
+#include <cmath>
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/WheelCollider.h"
 #include "race/Statistics.h"
 #include "vehicles/VehicleEffects.h"
 
 namespace Kestrel {
+
+// With every wheel on the ground, the velocity turns with the body by `share` x `steerHelper` of
+// the body's last turn (turns of 10 degrees or more, a spin or a respawn, are left alone).
+template <class Controller>
+void HelpSteer(Controller& vehicle, float share) {
+  engine::WheelHit hit;
+  for (auto& collider : vehicle.wheelcolliderList) {
+    collider->GetGroundHit(hit);  // a wheel in the air reads a zero normal
+    if (hit.normal == engine::Vector3::zero()) return;
+  }
+  const float yaw = vehicle.transform().eulerAngles().y;
+  // Measured the short way round, so that crossing north does not skip a step.
+  const float turn = engine::Mathf::DeltaAngle(vehicle.currentRotation, yaw);
+  if (std::fabs(turn) < 10.0f) {
+    const engine::Quaternion rotate =
+        engine::Quaternion::AngleAxis(turn * vehicle.steerHelper * share, engine::Vector3::up());
+    vehicle.rigid->set_velocity(rotate * vehicle.rigid->velocity());
+  }
+  vehicle.currentRotation = yaw;
+}
 
 // A racer close ahead (the ray from just above the vehicle's position meets another racer's body)
 // pulls a vehicle going over 40 under throttle. True while it pulls.
