@@ -125,15 +125,15 @@ void IKRacer::CopyFingers() {
   for (const auto& hand : hands) {
     Transform* bone = bones.Find(hand.bone);
     if (!bone || !hand.reference) continue;
-    const auto fingers = engine::BoneMap::Chain(*bone);
-    const auto pose = engine::BoneMap::Chain(*hand.reference);
-    if (pose.size() < fingers.size() && !fingerFaultLogged_) {
+    engine::BoneMap::Chain(*bone, fingers_);
+    engine::BoneMap::Chain(*hand.reference, pose_);
+    if (pose_.size() < fingers_.size() && !fingerFaultLogged_) {
       engine::Log::Error("{}: the reference of {} has {} transforms for its {} bones; the rest keep their pose",
-                         Describe(), hand.bone, pose.size(), fingers.size());
+                         Describe(), hand.bone, pose_.size(), fingers_.size());
       fingerFaultLogged_ = true;
     }
-    const std::size_t count = std::min(fingers.size(), pose.size());
-    for (std::size_t i = 1; i < count; ++i) fingers[i]->set_localRotation(pose[i]->localRotation());
+    const std::size_t count = std::min(fingers_.size(), pose_.size());
+    for (std::size_t i = 1; i < count; ++i) fingers_[i]->set_localRotation(pose_[i]->localRotation());
   }
 }
 

@@ -7,6 +7,7 @@
 // feet their pegs. Then the fingers take the pose of two reference hands (curled round a grip).
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "engine/anim/BoneMap.h"
 #include "engine/core/Behaviour.h"
@@ -85,6 +86,7 @@ class IKRacer : public engine::Behaviour {
   float initialDriverLookX = 0;
   Goals goals_;
   bool fingerFaultLogged_ = false;
+  std::vector<engine::Transform*> fingers_, pose_;  // one hand's bones and its reference's, kept between frames
 };
 
 }  // namespace Kestrel

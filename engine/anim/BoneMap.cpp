@@ -49,4 +49,9 @@ std::vector<Transform*> BoneMap::Chain(Transform& bone) {
   return out;
 }
 
+void BoneMap::Chain(Transform& bone, std::vector<Transform*>& out) {
+  out.clear();
+  Walk(bone, out);
+}
+
 }  // namespace engine

@@ -33,6 +33,8 @@ class BoneMap {
 
   // The bone first, then its descendants in hierarchy order (depth first, children in sibling order).
   static std::vector<Transform*> Chain(Transform& bone);
+  // The same into `out` (cleared first), so a caller walking every frame keeps one buffer.
+  static void Chain(Transform& bone, std::vector<Transform*>& out);
 
  private:
   struct Bone {
