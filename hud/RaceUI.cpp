@@ -236,10 +236,12 @@ void RaceUI::WrongwayUI() {
 
 void RaceUI::RefreshInRaceStandings() {
   ++standingsRefreshes;
+  // A racer alone has no standings to read (the names are never written for one), so no row shows.
   const int racers = RankManager::instance ? RankManager::instance->totalRacers : 0;
+  const int rowsShown = racers < 2 ? 0 : racers;
   for (std::size_t i = 0; i < racingUI.inRaceStandings.size(); ++i)
     if (engine::SceneObject* row = racingUI.inRaceStandings[i].parent.get())
-      row->SetActive(static_cast<int>(i) < racers);
+      row->SetActive(static_cast<int>(i) < rowsShown);
 }
 
 void RaceUI::ShowInRaceStandings() {
