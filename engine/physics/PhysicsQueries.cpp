@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/MeshRayCast.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PhysicsWorldSlots.h"
 #include "engine/physics/RigidBody.h"
@@ -94,6 +95,10 @@ class FilteredRay final : public btCollisionWorld::RayResultCallback {
       MeetBox(object, -1, object->getWorldTransform(), *static_cast<const btBoxShape*>(shape));
       return false;
     }
+    // A closest-hit ray walks a triangle mesh's tree only up to the nearest hit so far.
+    if (!all_ && shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE &&
+        CastRayAtTriangleMesh(from_, to_, *object, *const_cast<FilteredRay*>(this)))
+      return false;
     if (shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return true;
     const auto* compound = static_cast<const btCompoundShape*>(shape);
     if (!(compound->getLocalScaling() == btVector3(1, 1, 1))) return true;

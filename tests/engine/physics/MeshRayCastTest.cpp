@@ -1,0 +1,234 @@
+// The nearest-first mesh walk against Bullet's own ray test, on a patch of a real level's road and
+// ground: every ray must end on the same triangle with the same fraction and normal, to the bit.
+#include "engine/physics/MeshRayCast.h"
+
+#include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleMesh.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/physics/MeshCollider.h"
+
+#include "PhysicsFixture.h"
+
+namespace physics_test {
+namespace {
+
+struct PatchMesh {
+  std::string name;
+  std::vector<Vector3> vertices;
+  std::vector<int> indices;
+};
+
+// tests/engine/physics/data/level_patch.txt: 'o name', 'v x y z', 'f a b c' lines.
+std::vector<PatchMesh> LoadLevelPatch() {
+  std::ifstream in(BUSGAME_SOURCE_DIR "/tests/engine/physics/data/level_patch.txt");
+  std::vector<PatchMesh> meshes;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string kind;
+    fields >> kind;
+    if (kind == "o") {
+      meshes.emplace_back();
+      fields >> meshes.back().name;
+    } else if (kind == "v") {
+      Vector3 v;
+      fields >> v.x >> v.y >> v.z;
+      meshes.back().vertices.push_back(v);
+    } else if (kind == "f") {
+      for (int i = 0; i < 3; ++i) {
+        int index = 0;
+        fields >> index;
+        meshes.back().indices.push_back(index);
+      }
+    }
+  }
+  return meshes;
+}
+
+// What a ray test reports, field by field, so two casts can be compared to the bit.
+struct Report final : btCollisionWorld::RayResultCallback {
+  Report(float start, unsigned int flags) {
+    m_closestHitFraction = start;
+    m_flags = flags;
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    ++reports;
+    worldNormal = normalInWorldSpace;
+    fraction = r.m_hitFraction;
+    normal = r.m_hitNormalLocal;
+    part = r.m_localShapeInfo->m_shapePart;
+    triangle = r.m_localShapeInfo->m_triangleIndex;
+    object = r.m_collisionObject;
+    m_closestHitFraction = r.m_hitFraction;
+    return r.m_hitFraction;
+  }
+  int reports = 0;
+  bool worldNormal = false;
+  float fraction = 0;
+  btVector3 normal{0, 0, 0};
+  int part = -1, triangle = -1;
+  const btCollisionObject* object = nullptr;
+};
+
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// A mesh shape built as MeshCollider builds one, placed at `pose`.
+struct TestMesh {
+  TestMesh(const PatchMesh& patch, const btTransform& pose, const btVector3& scaling) {
+    mesh = std::make_unique<btTriangleMesh>(true, false);
+    for (std::size_t i = 0; i + 2 < patch.indices.size(); i += 3) {
+      const Vector3& a = patch.vertices[patch.indices[i]];
+      const Vector3& b = patch.vertices[patch.indices[i + 1]];
+      const Vector3& c = patch.vertices[patch.indices[i + 2]];
+      mesh->addTriangle({a.x, a.y, a.z}, {b.x, b.y, b.z}, {c.x, c.y, c.z}, false);
+    }
+    shape = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true, true);
+    if (!(scaling == btVector3(1, 1, 1))) shape->setLocalScaling(scaling);
+    object.setCollisionShape(shape.get());
+    object.setWorldTransform(pose);
+  }
+  std::unique_ptr<btTriangleMesh> mesh;
+  std::unique_ptr<btBvhTriangleMeshShape> shape;
+  btCollisionObject object;
+};
+
+// Rays of the kinds a race casts (wheels straight down onto the road, sensors along it) and
+// the awkward ones: any direction, exactly along an axis, zero length, along a triangle's edge,
+// and straight down onto an edge two triangles share.
+std::vector<std::pair<btVector3, btVector3>> PatchRays(const PatchMesh& road, const btTransform& pose) {
+  std::mt19937 random(25);
+  auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+  auto corner = [&](int i) {
+    const Vector3& v = road.vertices[road.indices[i]];
+    return pose * btVector3(v.x, v.y, v.z);
+  };
+  btVector3 lo = corner(0), hi = corner(0);
+  for (std::size_t i = 1; i < road.indices.size(); ++i) {
+    lo.setMin(corner(static_cast<int>(i)));
+    hi.setMax(corner(static_cast<int>(i)));
+  }
+  const btVector3 mid = (lo + hi) * 0.5f;
+  auto over = [&](float height) {
+    return btVector3(uniform(lo.x(), hi.x()), mid.y() + height, uniform(lo.z(), hi.z()));
+  };
+  std::vector<std::pair<btVector3, btVector3>> rays;
+  for (int i = 0; i < 400; ++i) {  // wheels
+    const btVector3 from = over(uniform(-0.5f, 6.0f));
+    rays.emplace_back(from, from - btVector3(uniform(-0.05f, 0.05f), uniform(0.5f, 8.0f), uniform(-0.05f, 0.05f)));
+  }
+  for (int i = 0; i < 400; ++i) {  // sensors
+    const btVector3 from = over(uniform(-1.0f, 3.0f));
+    const float yaw = uniform(0.0f, 6.2832f), length = uniform(5.0f, 60.0f);
+    rays.emplace_back(from, from + btVector3(std::cos(yaw), uniform(-0.1f, 0.05f), std::sin(yaw)) * length);
+  }
+  for (int i = 0; i < 400; ++i) rays.emplace_back(over(uniform(-10, 20)), over(uniform(-10, 20)));  // anything
+  const btVector3 axes[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  for (int i = 0; i < 120; ++i) {
+    const btVector3 from = over(uniform(-2.0f, 4.0f));
+    rays.emplace_back(from, from + axes[i % 6] * uniform(1.0f, 40.0f));
+  }
+  for (int i = 0; i < 20; ++i) {
+    const btVector3 at = over(uniform(-1.0f, 1.0f));
+    rays.emplace_back(at, at);
+  }
+  for (int t = 0; t + 2 < static_cast<int>(road.indices.size()); t += 3 * 7) {
+    rays.emplace_back(corner(t), corner(t + 1));  // along an edge
+    const btVector3 edge = (corner(t + 1) + corner(t + 2)) * 0.5f;
+    rays.emplace_back(edge + btVector3(0, 2, 0), edge - btVector3(0, 2, 0));  // onto a shared edge
+    const btVector3 vertex = corner(t + 2);
+    rays.emplace_back(vertex + btVector3(0.5f, 3, -0.25f), vertex - btVector3(0.5f, 3, -0.25f));  // through a vertex
+  }
+  return rays;
+}
+
+// Bullet's ray test of one object and the walk, from the same starting state, must report the
+// same thing. The table covers a mesh at rest, one turned and moved, one scaled by its shape,
+// a hit already found by an earlier object, and the triangle test's own options.
+TEST(MeshRayCastTest, EveryRayEndsOnTheTriangleBulletsOwnTestFinds) {
+  const std::vector<PatchMesh> patch = LoadLevelPatch();
+  ASSERT_EQ(patch.size(), 2u);
+  const btTransform rest = btTransform::getIdentity();
+  const btTransform turned(btQuaternion(btVector3(0, 1, 0), 1.3f) * btQuaternion(btVector3(1, 0, 0), 0.2f),
+                           btVector3(40, -2, -300));
+  struct Case {
+    const char* name;
+    btTransform pose;
+    btVector3 scaling;
+    float start;
+    unsigned int flags;
+  };
+  const unsigned int gjk = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  const Case cases[] = {
+      {"at rest", rest, {1, 1, 1}, 1.0f, gjk},
+      {"turned and moved", turned, {1, 1, 1}, 1.0f, gjk},
+      {"scaled", rest, {1.5f, 0.5f, 2.0f}, 1.0f, gjk},
+      {"after a nearer hit", rest, {1, 1, 1}, 0.4f, gjk},
+      {"back faces left out, normals unflipped", turned, {1, 1, 1}, 1.0f,
+       btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_KeepUnflippedNormal},
+  };
+  for (const Case& c : cases)
+    for (const PatchMesh& part : patch) {
+      SCOPED_TRACE(std::string(c.name) + ", " + part.name);
+      TestMesh mesh(part, c.pose, c.scaling);
+      const btTransform scaled(c.pose.getBasis().scaled(c.scaling), c.pose.getOrigin());
+      int hits = 0;
+      for (const auto& [from, to] : PatchRays(patch[0], scaled)) {
+        Report bullet(c.start, c.flags), walk(c.start, c.flags);
+        btCollisionWorld::rayTestSingle(btTransform(btMatrix3x3::getIdentity(), from),
+                                        btTransform(btMatrix3x3::getIdentity(), to), &mesh.object,
+                                        mesh.shape.get(), c.pose, bullet);
+        ASSERT_TRUE(engine::CastRayAtTriangleMesh(from, to, mesh.object, walk));
+        ASSERT_EQ(walk.reports > 0, bullet.reports > 0)
+            << "from " << from.x() << " " << from.y() << " " << from.z() << " to " << to.x() << " " << to.y()
+            << " " << to.z();
+        if (bullet.reports == 0) continue;
+        ++hits;
+        EXPECT_EQ(walk.reports, 1);
+        EXPECT_TRUE(walk.worldNormal);
+        EXPECT_EQ(walk.object, bullet.object);
+        EXPECT_EQ(walk.part, bullet.part);
+        EXPECT_EQ(walk.triangle, bullet.triangle) << "fractions " << walk.fraction << " " << bullet.fraction;
+        EXPECT_TRUE(SameBits(walk.fraction, bullet.fraction)) << walk.fraction << " vs " << bullet.fraction;
+        for (int axis = 0; axis < 3; ++axis) EXPECT_TRUE(SameBits(walk.normal[axis], bullet.normal[axis]));
+      }
+      EXPECT_GT(hits, 50);  // the rays do reach the mesh
+    }
+}
+
+// Through the world: the closest-hit query (the walk) and the every-hit query (Bullet's own
+// walk, nearest first) agree on the nearest hit of the level patch, to the bit.
+TEST_F(PhysicsTest, TheNearestHitOnALevelMeshIsTheFirstOfAllItsHits) {
+  const std::vector<PatchMesh> patch = LoadLevelPatch();
+  for (const PatchMesh& part : patch)
+    world.CreateObject(part.name).AddComponent<MeshCollider>().SetTriangles(part.vertices, part.indices);
+  int hits = 0;
+  for (const auto& [from, to] : PatchRays(patch[0], btTransform::getIdentity())) {
+    const Vector3 origin(from.x(), from.y(), from.z());
+    const Vector3 delta(to.x() - from.x(), to.y() - from.y(), to.z() - from.z());
+    RaycastOptions options;
+    options.maxDistance = delta.magnitude();
+    const auto nearest = physics().Raycast(origin, delta, options);
+    const auto all = physics().RaycastAll(origin, delta, options);
+    ASSERT_EQ(nearest.has_value(), !all.empty());
+    if (!nearest) continue;
+    ++hits;
+    EXPECT_EQ(nearest->collider, all.front().collider);
+    EXPECT_EQ(nearest->distance, all.front().distance);
+    EXPECT_EQ(nearest->point, all.front().point);
+    EXPECT_EQ(nearest->normal, all.front().normal);
+  }
+  EXPECT_GT(hits, 400);
+}
+
+}  // namespace
+}  // namespace physics_test
