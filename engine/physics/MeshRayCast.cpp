@@ -191,16 +191,20 @@ int SubtreeSize(const btQuantizedBvhNode& node) { return node.isLeafNode() ? 1 :
 // be read (nothing is kept then).
 bool WalkNearestFirst(const TreeRay& ray, const btQuantizedBvhNode* nodes, TriangleSource& triangles,
                       NearestTriangle& test, btScalar startFraction) {
-  struct Pending {
-    int node;
-    btScalar enter;
-  };
-  Pending pending[kMaxPending];
+  // Nodes still to visit and where the segment enters each, in two arrays (a pair read back
+  // whole after two separate writes stalls the load).
+  int pendingNode[kMaxPending];
+  btScalar pendingEnter[kMaxPending];
   int count = 0;
+  const auto push = [&](int node, btScalar enter) {
+    pendingNode[count] = node;
+    pendingEnter[count] = enter;
+    ++count;
+  };
   bool reach = false;
   btScalar cut = 0;
   // Bullet's test of the node at `index`, then the reach.
-  const auto meets = [&](int index, btScalar& enter) {
+  const auto meets = [&](int index, btScalar& enter) __attribute__((always_inline)) {
     switch (ray.boxes.Compare(nodes[index])) {
       case QuantizedBoxes::kApart:
         return false;
@@ -221,29 +225,30 @@ bool WalkNearestFirst(const TreeRay& ray, const btQuantizedBvhNode* nodes, Trian
   reach = best < btScalar(1);
   cut = best * ray.lambdaMax + ray.slack;
   btScalar enter = 0;
-  if (meets(0, enter)) pending[count++] = {0, enter};
+  if (meets(0, enter)) push(0, enter);
   btVector3 corners[3];
   while (count > 0) {
-    const Pending p = pending[--count];
-    if (p.enter > cut) continue;
-    const btQuantizedBvhNode& node = nodes[p.node];
+    --count;
+    const int at = pendingNode[count];
+    if (pendingEnter[count] > cut) continue;
+    const btQuantizedBvhNode& node = nodes[at];
     if (node.isLeafNode()) {
       if (!triangles.Read(node.getTriangleIndex(), corners)) return false;
       // Bullet keeps the first of equal fractions in node order; an earlier node may take a tie.
-      const bool earlier = bestNode >= 0 && p.node < bestNode;
+      const bool earlier = bestNode >= 0 && at < bestNode;
       test.m_hitFraction = earlier ? std::nextafter(best, std::numeric_limits<btScalar>::infinity()) : best;
       test.reported = false;
       test.btTriangleRaycastCallback::processTriangle(corners, node.getPartId(), node.getTriangleIndex());
       if (test.reported) {
         best = test.m_hitFraction;
-        bestNode = p.node;
+        bestNode = at;
         cut = best * ray.lambdaMax + ray.slack;
         reach = true;
       }
       test.m_hitFraction = best;
       continue;
     }
-    const int left = p.node + 1;
+    const int left = at + 1;
     const int right = left + SubtreeSize(nodes[left]);
     btScalar enterLeft = 0, enterRight = 0;
     const bool hasLeft = meets(left, enterLeft);
@@ -251,11 +256,11 @@ bool WalkNearestFirst(const TreeRay& ray, const btQuantizedBvhNode* nodes, Trian
     if (count + 2 > kMaxPending) return false;
     // The farther child waits below the nearer one.
     if (hasLeft && hasRight && enterRight < enterLeft) {
-      pending[count++] = {left, enterLeft};
-      pending[count++] = {right, enterRight};
+      push(left, enterLeft);
+      push(right, enterRight);
     } else {
-      if (hasRight) pending[count++] = {right, enterRight};
-      if (hasLeft) pending[count++] = {left, enterLeft};
+      if (hasRight) push(right, enterRight);
+      if (hasLeft) push(left, enterLeft);
     }
   }
   test.reported = bestNode >= 0;
