@@ -158,22 +158,31 @@ struct TreeRay {
     slack = btScalar(1e-3) + btScalar(1e-5) * reach;
   }
 
-  // Bullet's slab test of a node whose quantized box overlaps the segment's. With `reach` (a
-  // hit is kept), `enter` is where the segment enters the node's box grown by the margin: no
-  // hit inside can come nearer.
-  bool MeetsSlabs(const btQuantizedBvhNode& node, bool reach, btScalar& enter) const {
-    enter = -BT_LARGE_FLOAT;
+  // Bullet's slab test of a node whose quantized box overlaps the segment's, then the reach:
+  // false too when no hit inside can be as near as `cut`. `enter` is where the segment enters
+  // the node's box (the walk's order).
+  bool MeetsSlabs(const btQuantizedBvhNode& node, btScalar cut, btScalar& enter) const {
     const btVector3 bounds[2] = {tree.unQuantize(node.m_quantizedAabbMin), tree.unQuantize(node.m_quantizedAabbMax)};
-    btScalar param = 1.0;
-    if (!btRayAabb2(from, inverse, sign, bounds, param, 0.0f, lambdaMax)) return false;
-    if (reach) {
-      const btVector3 size = bounds[1] - bounds[0];
-      const btScalar grow = btScalar(1e-3) * size[size.maxAxis()] + slack;
-      const btVector3 margin(grow, grow, grow);
-      const btVector3 grown[2] = {bounds[0] - margin, bounds[1] + margin};
-      btRayAabb2(from, inverse, sign, grown, enter, 0.0f, lambdaMax);
-    }
-    return true;
+    enter = 1.0;
+    if (!btRayAabb2(from, inverse, sign, bounds, enter, 0.0f, lambdaMax)) return false;
+    // The grown box begins no later than the box itself, so only a box that begins past the
+    // cut needs the second test (before a hit none does: the segment enters every box it
+    // meets before its end).
+    return enter <= cut || Reaches(bounds, cut);
+  }
+  // Whether the node's box, grown by the margin, begins before `cut`.
+  bool Reaches(const btQuantizedBvhNode& node, btScalar cut) const {
+    const btVector3 bounds[2] = {tree.unQuantize(node.m_quantizedAabbMin), tree.unQuantize(node.m_quantizedAabbMax)};
+    return Reaches(bounds, cut);
+  }
+  bool Reaches(const btVector3 bounds[2], btScalar cut) const {
+    const btVector3 size = bounds[1] - bounds[0];
+    const btScalar grow = btScalar(1e-3) * size[size.maxAxis()] + slack;
+    const btVector3 margin(grow, grow, grow);
+    const btVector3 grown[2] = {bounds[0] - margin, bounds[1] + margin};
+    btScalar enter = -BT_LARGE_FLOAT;
+    btRayAabb2(from, inverse, sign, grown, enter, 0.0f, lambdaMax);
+    return enter <= cut;
   }
 
   const btQuantizedBvh& tree;
@@ -201,7 +210,6 @@ bool WalkNearestFirst(const TreeRay& ray, const btQuantizedBvhNode* nodes, Trian
     pendingEnter[count] = enter;
     ++count;
   };
-  bool reach = false;
   btScalar cut = 0;
   // Bullet's test of the node at `index`, then the reach.
   const auto meets = [&](int index, btScalar& enter) __attribute__((always_inline)) {
@@ -217,12 +225,10 @@ bool WalkNearestFirst(const TreeRay& ray, const btQuantizedBvhNode* nodes, Trian
       case QuantizedBoxes::kOverlaps:
         break;
     }
-    return ray.MeetsSlabs(nodes[index], reach, enter) && enter <= cut;
+    return ray.MeetsSlabs(nodes[index], cut, enter);
   };
   btScalar best = startFraction;  // the fraction a triangle must beat
   int bestNode = -1;              // the node of the triangle kept, -1: none yet
-  // Until a hit is kept (or one came before this mesh) every node the walk meets is in reach.
-  reach = best < btScalar(1);
   cut = best * ray.lambdaMax + ray.slack;
   btScalar enter = 0;
   if (meets(0, enter)) push(0, enter);
@@ -230,8 +236,9 @@ bool WalkNearestFirst(const TreeRay& ray, const btQuantizedBvhNode* nodes, Trian
   while (count > 0) {
     --count;
     const int at = pendingNode[count];
-    if (pendingEnter[count] > cut) continue;
     const btQuantizedBvhNode& node = nodes[at];
+    // A hit found since the node was put aside may have brought the cut nearer.
+    if (pendingEnter[count] > cut && !ray.Reaches(node, cut)) continue;
     if (node.isLeafNode()) {
       if (!triangles.Read(node.getTriangleIndex(), corners)) return false;
       // Bullet keeps the first of equal fractions in node order; an earlier node may take a tie.
@@ -243,7 +250,6 @@ bool WalkNearestFirst(const TreeRay& ray, const btQuantizedBvhNode* nodes, Trian
         best = test.m_hitFraction;
         bestNode = at;
         cut = best * ray.lambdaMax + ray.slack;
-        reach = true;
       }
       test.m_hitFraction = best;
       continue;
