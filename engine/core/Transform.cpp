@@ -26,10 +26,26 @@ void Transform::UpdateWorld() const {
 }
 
 void Transform::MarkDirty() {
+  const bool wasDirty = dirty_;
+  NotePoseChange();
+  // A dirty transform's subtree is dirty already (a child is cleaned only after its parent), and
+  // each of those poses changed version when it turned dirty, after anyone last read it.
+  if (!wasDirty) DirtyChildren();
+}
+
+void Transform::NotePoseChange() {
   dirty_ = true;
   ++poseVersion_;
   if (poseWatchers_ > 0 && attached()) world().NoteSceneChange();
-  for (const auto& child : gameObject().children_) child->transform().MarkDirty();
+}
+
+void Transform::DirtyChildren() {
+  for (const auto& child : gameObject().children_) {
+    Transform& t = child->transform();
+    if (t.dirty_) continue;
+    t.NotePoseChange();
+    t.DirtyChildren();
+  }
 }
 
 Vector3 Transform::position() const {

@@ -69,15 +69,22 @@ class Transform final : public Component {
   std::size_t GetSiblingIndex() const;
   void SetSiblingIndex(std::size_t index);
 
-  // Bumped whenever this transform's world pose may have changed (also through a parent), so
-  // that physics and rendering can tell which poses to pick up.
-  std::uint64_t poseVersion() const { return poseVersion_; }
+  // Differs from any earlier answer whenever this transform's world pose may have changed since
+  // (also through a parent), so that physics and rendering can tell which poses to pick up.
+  // Reading it brings the world pose up to date: a parent that moves again before anyone looks
+  // need not walk a subtree whose poses are stale already.
+  std::uint64_t poseVersion() const {
+    if (dirty_) UpdateWorld();
+    return poseVersion_;
+  }
   // Systems that mirror this pose (physics colliders and bodies) watch it: only a watched pose
   // that moves counts as a scene change for them, so moving a marker or a camera costs them nothing.
   void WatchPose(bool watch) { poseWatchers_ += watch ? 1 : -1; }
 
  private:
   void MarkDirty();
+  void NotePoseChange();
+  void DirtyChildren();
   void UpdateWorld() const;
 
   // What the dirty walk touches on every node comes first, next to the owner pointer: a moved bus
