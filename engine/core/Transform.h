@@ -82,14 +82,21 @@ class Transform final : public Component {
   void WatchPose(bool watch) { poseWatchers_ += watch ? 1 : -1; }
 
  private:
+  friend class World;
   void MarkDirty();
   void NotePoseChange();
+  // Keeps the parent's count of clean children right when this transform leaves or joins it.
+  void LeaveParentCount() const;
+  void JoinParentCount() const;
   void DirtyChildren();
   void UpdateWorld() const;
 
   // What the dirty walk touches on every node comes first, next to the owner pointer: a moved bus
   // marks its whole hierarchy each step, and with many buses each line it touches is a miss.
   mutable bool dirty_ = true;
+  // Children whose world pose is up to date: the dirty walk stops as soon as none is left, so
+  // children nobody reads (idle effects under a wheel) are not visited at every move.
+  mutable int cleanChildren_ = 0;
   int poseWatchers_ = 0;
   std::uint64_t poseVersion_ = 1;
 

@@ -124,6 +124,30 @@ TEST_F(TransformTest, StaleSubtreesStillReportEveryMove) {
   }
 }
 
+// The walk stops once no child with an up-to-date pose is left: children that come, go, move on
+// their own or were never read must not throw that count off.
+TEST_F(TransformTest, EveryChildFollowsItsParentWhateverItsSiblingsDid) {
+  SceneObject& parent = world.CreateObject("P");
+  SceneObject* kids[4];
+  for (int i = 0; i < 4; ++i) {
+    kids[i] = &world.CreateObject("C" + std::to_string(i), &parent.transform());
+    kids[i]->transform().set_localPosition({static_cast<float>(i), 0, 0});
+  }
+  SceneObject& stranger = world.CreateObject("S");
+  for (SceneObject* kid : kids) kid->transform().position();  // all up to date
+  kids[1]->transform().set_localPosition({1, 5, 0});           // stale again, on its own
+  world.DestroyImmediate(*kids[2]);                            // an up-to-date child leaves
+  stranger.transform().SetParent(&parent.transform());         // an up-to-date child joins
+  stranger.transform().position();
+  for (int move = 1; move <= 3; ++move) {
+    parent.transform().set_position({10.0f * move, 0, 0});
+    ExpectNear(kids[0]->transform().position(), {10.0f * move, 0, 0});
+    ExpectNear(kids[3]->transform().position(), {10.0f * move + 3, 0, 0});
+    ExpectNear(stranger.transform().position(), {10.0f * move, 0, 0});  // joined at the origin
+    if (move == 2) ExpectNear(kids[1]->transform().position(), {10.0f * move + 1, 5, 0});
+  }
+}
+
 class Stepper : public Behaviour {
  public:
   int steps = 0;
