@@ -1,6 +1,7 @@
 #include "race/RankManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/World.h"
 #include "engine/reflect/Reflect.h"
@@ -90,15 +91,59 @@ void RankManager::OnUpdate() {
   }
 
   const RaceManager* race = RaceManager::instance.get();
-  const bool speedTrapRace = race && race->_raceType == RaceManager::RaceType::SpeedTrap;
-  // Best first. The sort is stable so that rows the comparer calls level (speed records still
-  // at zero, equal scores) keep their order instead of trading places every frame.
-  // Insertion sort: stable, without the scratch memory std::stable_sort takes, and close to one
-  // pass over a table that changes little from frame to frame.
-  for (std::size_t i = 1; i < racerRanks.size(); ++i)
-    for (std::size_t j = i; j > 0 && Ranker::Compare(racerRanks[j], racerRanks[j - 1], speedTrapRace) > 0;
-         --j)
-      std::swap(racerRanks[j], racerRanks[j - 1]);
+  SortTable(race && race->_raceType == RaceManager::RaceType::SpeedTrap);
+}
+
+// Best first. The sort is stable so that rows the comparer calls level (speed records still at
+// zero, equal scores) keep their order instead of trading places every frame. The table is
+// refilled in tracker order each frame, so it arrives far from sorted: a merge sort of row
+// numbers keeps a 100-racer table to a few hundred comparisons. That gives the insertion sort's
+// own answer only while the comparer is a true ordering: every row or none carrying a score, no
+// NaN. A mixed table (buses with cars: the score counts between buses only) keeps the insertion
+// sort, whose answer it defines.
+void RankManager::SortTable(bool speedTrapRace) {
+  const std::size_t n = racerRanks.size();
+  carriesScore_.resize(n);
+  std::size_t carriers = 0;
+  bool numbers = true;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Ranker& row = racerRanks[i];
+    carriesScore_[i] = CarriesScore(row.racer) ? 1 : 0;
+    carriers += carriesScore_[i];
+    numbers = numbers && !std::isnan(row.raceCompletion) && !std::isnan(row.speedRecord);
+  }
+  const auto above = [&](std::size_t x, std::size_t y) {
+    const Ranker& a = racerRanks[x];
+    const Ranker& b = racerRanks[y];
+    if (speedTrapRace) return a.speedRecord > b.speedRecord;
+    if (carriesScore_[x] && carriesScore_[y] && a.score != b.score) return a.score > b.score;
+    return a.raceCompletion > b.raceCompletion;
+  };
+  if (!numbers || (!speedTrapRace && carriers != 0 && carriers != n) || n > UINT16_MAX) {
+    for (std::size_t i = 1; i < n; ++i)
+      for (std::size_t j = i; j > 0 && above(j, j - 1); --j) {
+        std::swap(racerRanks[j], racerRanks[j - 1]);
+        std::swap(carriesScore_[j], carriesScore_[j - 1]);
+      }
+    return;
+  }
+  order_.resize(n);
+  merged_.resize(n);
+  for (std::size_t i = 0; i < n; ++i) order_[i] = static_cast<std::uint16_t>(i);
+  // Bottom-up: runs of 1, 2, 4... merged; on a tie the left run goes first (stable).
+  for (std::size_t width = 1; width < n; width *= 2) {
+    for (std::size_t lo = 0; lo < n; lo += 2 * width) {
+      const std::size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
+      std::size_t l = lo, r = mid, out = lo;
+      while (l < mid && r < hi) merged_[out++] = above(order_[r], order_[l]) ? order_[r++] : order_[l++];
+      while (l < mid) merged_[out++] = order_[l++];
+      while (r < hi) merged_[out++] = order_[r++];
+    }
+    order_.swap(merged_);
+  }
+  sorted_.resize(n);
+  for (std::size_t i = 0; i < n; ++i) sorted_[i] = std::move(racerRanks[order_[i]]);
+  racerRanks.swap(sorted_);
 }
 
 void RankManager::SetCarRank() {

@@ -1,6 +1,7 @@
 #pragma once
 // Orders the racers into race positions. The table is re-sorted every frame; ranks are written
 // into each racer's Statistics twice a second (SetCarRank, a repeating delayed call).
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -47,6 +48,13 @@ class RankManager : public engine::Behaviour {
   void RefreshRacerCount();
   /// Writes each racer's rank from the sorted table (a medal rank in drift races).
   void SetCarRank();
+
+ private:
+  void SortTable(bool speedTrapRace);
+  // Kept storage for the sort, so that a frame's sort allocates nothing.
+  std::vector<std::uint8_t> carriesScore_;
+  std::vector<std::uint16_t> order_, merged_;
+  std::vector<Ranker> sorted_;
 };
 
 }  // namespace Kestrel

@@ -37,7 +37,7 @@ constexpr std::size_t kFL = 0, kFR = 1, kRL = 2, kRR = 3;
 
 // Emission of every particle system under a group, on or off.
 void SetEmission(engine::SceneObject& group, bool on) {
-  for (engine::ParticleSystem* p : group.GetComponentsInChildren<engine::ParticleSystem>(true)) p->emitting = on;
+  for (engine::ParticleSystem* p : group.GetComponentsInChildren<engine::ParticleSystem>(true)) p->set_emitting(on);
 }
 
 }  // namespace

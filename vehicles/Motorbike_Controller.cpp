@@ -39,7 +39,7 @@ namespace {
 constexpr std::size_t kFront = 0, kRear = 1;
 
 void SetEmission(engine::SceneObject& group, bool on) {
-  for (engine::ParticleSystem* p : group.GetComponentsInChildren<engine::ParticleSystem>(true)) p->emitting = on;
+  for (engine::ParticleSystem* p : group.GetComponentsInChildren<engine::ParticleSystem>(true)) p->set_emitting(on);
 }
 
 }  // namespace

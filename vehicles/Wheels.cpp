@@ -85,7 +85,7 @@ void Wheels::CloneParticles(const SurfaceManager::Surface& surface) {
   engine::SceneObject* clone = engine::Instantiate(world(), surface.skidParticle, transform().position(),
                                                    engine::Quaternion::identity(), &transform());
   if (!clone) return;
-  if (auto* particles = clone->GetComponent<engine::ParticleSystem>()) particles->emitting = false;
+  if (auto* particles = clone->GetComponent<engine::ParticleSystem>()) particles->set_emitting(false);
   wheelParticleChildren.push_back(clone->name());
 }
 

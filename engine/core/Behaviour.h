@@ -82,6 +82,7 @@ class Behaviour : public Component {
   bool enabledHookRan_ = false;  // between OnEnable and OnDisable
   bool started_ = false;
   bool startQueued_ = false;
+  int updateSlot_ = -1;  // its entry in the world's update list
 };
 
 }  // namespace engine

@@ -22,14 +22,42 @@ void Transform::UpdateWorld() const {
     worldPosition_ = localPosition_;
   }
   dirty_ = false;
+  if (parentTransform) ++parentTransform->cleanChildren_;
   inverseFresh_ = false;
 }
 
+void Transform::LeaveParentCount() const {
+  if (const Transform* p = parent(); p && !dirty_) --p->cleanChildren_;
+}
+
+void Transform::JoinParentCount() const {
+  if (const Transform* p = parent(); p && !dirty_) ++p->cleanChildren_;
+}
+
 void Transform::MarkDirty() {
+  const bool wasDirty = dirty_;
+  LeaveParentCount();
+  NotePoseChange();
+  // A dirty transform's subtree is dirty already (a child is cleaned only after its parent), and
+  // each of those poses changed version when it turned dirty, after anyone last read it.
+  if (!wasDirty) DirtyChildren();
+}
+
+void Transform::NotePoseChange() {
   dirty_ = true;
   ++poseVersion_;
   if (poseWatchers_ > 0 && attached()) world().NoteSceneChange();
-  for (const auto& child : gameObject().children_) child->transform().MarkDirty();
+}
+
+void Transform::DirtyChildren() {
+  for (const auto& child : gameObject().children_) {
+    if (cleanChildren_ == 0) return;
+    Transform& t = child->transform();
+    if (t.dirty_) continue;
+    --cleanChildren_;
+    t.NotePoseChange();
+    t.DirtyChildren();
+  }
 }
 
 Vector3 Transform::position() const {
@@ -204,12 +232,14 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   auto& from = self.parent_ ? self.parent_->children_ : self.scene_->roots_;
   auto at = std::find_if(from.begin(), from.end(), [&](const auto& o) { return o.get() == &self; });
   std::unique_ptr<SceneObject> owned = std::move(*at);
+  LeaveParentCount();
   from.erase(at);
 
   Scene* scene = target ? target->scene_ : self.scene_;
   if (!target && !scene) scene = &self.world().activeScene();
   self.parent_ = target;
   (target ? target->children_ : scene->roots_).push_back(std::move(owned));
+  JoinParentCount();
   if (scene != self.scene_) self.SetSceneRecursive(scene);
 
   if (worldPositionStays) {

@@ -69,20 +69,34 @@ class Transform final : public Component {
   std::size_t GetSiblingIndex() const;
   void SetSiblingIndex(std::size_t index);
 
-  // Bumped whenever this transform's world pose may have changed (also through a parent), so
-  // that physics and rendering can tell which poses to pick up.
-  std::uint64_t poseVersion() const { return poseVersion_; }
+  // Differs from any earlier answer whenever this transform's world pose may have changed since
+  // (also through a parent), so that physics and rendering can tell which poses to pick up.
+  // Reading it brings the world pose up to date: a parent that moves again before anyone looks
+  // need not walk a subtree whose poses are stale already.
+  std::uint64_t poseVersion() const {
+    if (dirty_) UpdateWorld();
+    return poseVersion_;
+  }
   // Systems that mirror this pose (physics colliders and bodies) watch it: only a watched pose
   // that moves counts as a scene change for them, so moving a marker or a camera costs them nothing.
   void WatchPose(bool watch) { poseWatchers_ += watch ? 1 : -1; }
 
  private:
+  friend class World;
   void MarkDirty();
+  void NotePoseChange();
+  // Keeps the parent's count of clean children right when this transform leaves or joins it.
+  void LeaveParentCount() const;
+  void JoinParentCount() const;
+  void DirtyChildren();
   void UpdateWorld() const;
 
   // What the dirty walk touches on every node comes first, next to the owner pointer: a moved bus
   // marks its whole hierarchy each step, and with many buses each line it touches is a miss.
   mutable bool dirty_ = true;
+  // Children whose world pose is up to date: the dirty walk stops as soon as none is left, so
+  // children nobody reads (idle effects under a wheel) are not visited at every move.
+  mutable int cleanChildren_ = 0;
   int poseWatchers_ = 0;
   std::uint64_t poseVersion_ = 1;
 

@@ -87,7 +87,11 @@ void World::ComponentAdded(Component& component) {
   typeIndex_.Add(component);
   auto* behaviour = dynamic_cast<Behaviour*>(&component);
   if (!behaviour) return;
-  if (Has(behaviour->hooks_, Hook::Update)) updateList_.push_back(behaviour);
+  if (Has(behaviour->hooks_, Hook::Update)) {
+    behaviour->updateSlot_ = static_cast<int>(updateList_.size());
+    updateList_.push_back(behaviour);
+    updateAsleep_.push_back(0);
+  }
   if (Has(behaviour->hooks_, Hook::LateUpdate)) lateUpdateList_.push_back(behaviour);
   if (Has(behaviour->hooks_, Hook::PhysicsStep)) physicsList_.push_back(behaviour);
   SceneObject& owner = component.gameObject();
@@ -254,6 +258,7 @@ void World::DestroyObjectNow(SceneObject& object) {
   auto at = std::find_if(list.begin(), list.end(), [&](const auto& o) { return o.get() == &object; });
   if (at == list.end()) return;
   std::unique_ptr<SceneObject> owned = std::move(*at);
+  object.transform().LeaveParentCount();
   list.erase(at);
   owned.reset();
 }
@@ -368,17 +373,40 @@ void World::ReportHookError(const Component* component, std::string_view what, s
 
 void World::Compact(HookList& list) { list.erase(std::remove(list.begin(), list.end(), nullptr), list.end()); }
 
-void World::Dispatch(HookList& list, Hook hook, void (Behaviour::*method)()) {
+void World::CompactUpdateList() {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < updateList_.size(); ++i) {
+    Behaviour* behaviour = updateList_[i];
+    if (!behaviour) continue;
+    behaviour->updateSlot_ = static_cast<int>(kept);
+    updateList_[kept] = behaviour;
+    updateAsleep_[kept] = updateAsleep_[i];
+    ++kept;
+  }
+  updateList_.resize(kept);
+  updateAsleep_.resize(kept);
+}
+
+void World::SetUpdateAsleep(Behaviour& behaviour, bool asleep) {
+  const int slot = behaviour.updateSlot_;
+  if (slot < 0 || static_cast<std::size_t>(slot) >= updateList_.size() || updateList_[slot] != &behaviour)
+    return;
+  updateAsleep_[slot] = asleep ? 1 : 0;
+}
+
+void World::Dispatch(HookList& list, Hook hook, void (Behaviour::*method)(),
+                     const std::vector<std::uint8_t>* asleep) {
   ++walking_;
   // Objects made during the walk join the list behind `count` and wait for the next walk.
   const std::size_t count = list.size();
   for (std::size_t i = 0; i < count; ++i) {
+    if (asleep && (*asleep)[i]) continue;
     Behaviour* behaviour = list[i];
     if (!behaviour || !behaviour->started_ || !behaviour->isActiveAndEnabled()) continue;
     Guard(behaviour, HookName(hook), [&] { (behaviour->*method)(); });
   }
   if (--walking_ == 0 && listsNeedCompaction_) {
-    Compact(updateList_);
+    CompactUpdateList();
     Compact(lateUpdateList_);
     Compact(physicsList_);
     listsNeedCompaction_ = false;
@@ -398,7 +426,7 @@ void World::Step(float unscaledDeltaTime) {
 
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->PollInput();
   RunPendingStarts();
-  Dispatch(updateList_, Hook::Update, &Behaviour::OnUpdate);
+  Dispatch(updateList_, Hook::Update, &Behaviour::OnUpdate, &updateAsleep_);
   routines_.Tick();
   Dispatch(lateUpdateList_, Hook::LateUpdate, &Behaviour::OnLateUpdate);
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();

@@ -55,6 +55,10 @@ class World {
   // comparison that nothing needs picking up.
   std::uint64_t sceneChanges() const { return sceneChanges_; }
   void NoteSceneChange() { ++sceneChanges_; }
+  // A behaviour with nothing to do (an idle particle system) leaves the frame's update walk
+  // until it has work again, keeping its place in the order; the walk passes it without
+  // touching it.
+  void SetUpdateAsleep(Behaviour& behaviour, bool asleep);
 
   // ---- scenes
   Scene& activeScene() { return *active_; }
@@ -199,8 +203,10 @@ class World {
   void FlushDestroyQueue();
 
   using HookList = std::vector<Behaviour*>;
-  void Dispatch(HookList& list, Hook hook, void (Behaviour::*method)());
+  void Dispatch(HookList& list, Hook hook, void (Behaviour::*method)(),
+                const std::vector<std::uint8_t>* asleep = nullptr);
   void Compact(HookList& list);
+  void CompactUpdateList();
   HookList* ListFor(Hook hook);
 
   std::shared_ptr<ObjectRegistry> registry_ = std::make_shared<ObjectRegistry>();
@@ -217,6 +223,7 @@ class World {
   Scene* persistent_ = nullptr;
 
   HookList updateList_, lateUpdateList_, physicsList_;
+  std::vector<std::uint8_t> updateAsleep_;  // beside updateList_, entry for entry
   int walking_ = 0;               // > 0 while a hook list is walked: removal only nulls entries
   bool listsNeedCompaction_ = false;
   std::vector<Ref<Behaviour>> startQueue_;

@@ -44,13 +44,31 @@ float ParticleSystem::NextRandom() {
 
 void ParticleSystem::Play() {
   playing_ = true;
-  emitting = true;
+  emitting_ = true;
   playTime_ = 0.0f;
+  Wake();
 }
 
 void ParticleSystem::Stop() {
-  emitting = false;
+  emitting_ = false;
   playing_ = false;
+}
+
+void ParticleSystem::set_emitting(bool on) {
+  emitting_ = on;
+  if (on) Wake();
+}
+
+void ParticleSystem::SleepWhileIdle() {
+  if (asleep_ || !particles_.empty() || (emitting_ && playing_) || !attached()) return;
+  asleep_ = true;
+  world().SetUpdateAsleep(*this, true);
+}
+
+void ParticleSystem::Wake() {
+  if (!asleep_) return;
+  asleep_ = false;
+  world().SetUpdateAsleep(*this, false);
 }
 
 void ParticleSystem::Clear() {
@@ -61,6 +79,7 @@ void ParticleSystem::Clear() {
 void ParticleSystem::Emit(int count) {
   for (int i = 0; i < count; ++i) Spawn();
   ++step_;
+  Wake();
 }
 
 void ParticleSystem::Spawn() {
@@ -88,7 +107,7 @@ void ParticleSystem::Spawn() {
 void ParticleSystem::Simulate(float dt) {
   if (dt <= 0.0f) return;
   ++step_;
-  if (emitting && playing_) {
+  if (emitting_ && playing_) {
     playTime_ += dt;
     if (!loop && playTime_ > duration) {
       playing_ = false;
@@ -112,6 +131,7 @@ void ParticleSystem::Simulate(float dt) {
     particles_[out++] = p;
   }
   particles_.resize(out);
+  SleepWhileIdle();
 }
 
 Matrix4x4 ParticleSystem::DrawMatrix() const {
@@ -183,7 +203,7 @@ BUSGAME_REFLECT_ENUM(engine::ParticleSimulationSpace) {
 BUSGAME_REFLECT(engine::ParticleSystem) {
   using engine::ParticleSystem;
   type.Base<engine::Renderable>()
-      .Field("emitting", &ParticleSystem::emitting)
+      .Property("emitting", &ParticleSystem::emitting, &ParticleSystem::set_emitting)
       .Field("playOnAwake", &ParticleSystem::playOnAwake)
       .Field("loop", &ParticleSystem::loop)
       .Field("duration", &ParticleSystem::duration)

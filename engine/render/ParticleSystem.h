@@ -17,7 +17,6 @@ class ParticleSystem : public Renderable {
  public:
   ParticleSystem();
 
-  bool emitting = true;  // emission on/off; live particles finish their lives either way
   bool playOnAwake = true;
   bool loop = true;
   float duration = 5.0f;  // seconds of emission when not looping
@@ -35,6 +34,9 @@ class ParticleSystem : public Renderable {
   float damping = 0.0f;  // fraction of speed lost per second
   ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::World;
 
+  // Emission on/off; live particles finish their lives either way.
+  bool emitting() const { return emitting_; }
+  void set_emitting(bool on);
   void Emit(int count);
   void Play();
   void Stop();  // stops emitting; live particles fade out
@@ -59,6 +61,10 @@ class ParticleSystem : public Renderable {
     float size;
   };
   float NextRandom();  // 0..1, private stream so particles never shift the game's random draws
+  // A system that neither emits nor has live particles would change nothing in a frame: it
+  // leaves the update walk until Emit, Play or emission switched on gives it work.
+  void SleepWhileIdle();
+  void Wake();
   void Spawn();
   void BuildMesh() const;
 
@@ -69,6 +75,8 @@ class ParticleSystem : public Renderable {
   float emitDebt_ = 0.0f;
   float playTime_ = 0.0f;
   bool playing_ = false;
+  bool emitting_ = true;
+  bool asleep_ = false;
   std::uint32_t seed_ = 0x9E3779B9u;
 };
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "ProgressFixture.h"
 #include "race/DriftPointController.h"
 #include "race/RacerScore.h"
@@ -180,6 +183,51 @@ TEST_F(RankManagerTest, RanksFollowTheRaceTwiceASecond) {
   StepSeconds(0.5f);
   EXPECT_EQ(back.stats->rank, 1);
   EXPECT_EQ(front.stats->rank, 2);
+}
+
+// A big field with many level rows: the table comes out best first by the race's rule, and rows
+// the comparer calls level keep the trackers' order (the sort is stable), for every kind of race.
+TEST_F(RankManagerTest, ABigFieldSortsBestFirstAndKeepsLevelRowsInOrder) {
+  struct Case {
+    const char* name;
+    bool buses;  // every racer carries a passenger score
+    bool speedTrap;
+  };
+  std::mt19937 draw(7);
+  for (const Case& c : {Case{"cars by completion", false, false}, Case{"buses by passengers", true, false},
+                        Case{"speed trap", true, true}}) {
+    SCOPED_TRACE(c.name);
+    race->_raceType = c.speedTrap ? RaceManager::RaceType::SpeedTrap : RaceManager::RaceType::Circuit;
+    std::vector<engine::SceneObject*> made;
+    for (int i = 0; i < 37; ++i) {
+      Racer racer = AddRacer("R" + std::to_string(i), 0.0f);
+      made.push_back(racer.object);
+      // Few distinct values, so that many rows are level.
+      racer.tracker->raceCompletion = 0.25f * static_cast<float>(draw() % 4);
+      racer.stats->rank = static_cast<int>(draw() % 2);
+      racer.stats->speedRecord = 50.0f * static_cast<float>(draw() % 3);
+      if (c.buses)
+        racer.object->AddComponent<PickPassengers>().numberOfPassengersPicked = static_cast<int>(draw() % 3);
+    }
+    ranks->RefreshRacerCount();
+    ranks->OnUpdate();
+    const auto trackerOrder = [&](const Ranker& row) {
+      const auto at = std::find_if(ranks->racerStats.begin(), ranks->racerStats.end(),
+                                   [&](const auto& t) { return &t->gameObject() == row.racer.get(); });
+      return at - ranks->racerStats.begin();
+    };
+    ASSERT_EQ(ranks->racerRanks.size(), 37u);
+    for (std::size_t k = 0; k + 1 < ranks->racerRanks.size(); ++k) {
+      const Ranker& upper = ranks->racerRanks[k];
+      const Ranker& lower = ranks->racerRanks[k + 1];
+      const int order = Ranker::Compare(upper, lower, c.speedTrap);
+      EXPECT_GE(order, 0) << "row " << k;
+      if (order == 0) {
+        EXPECT_LT(trackerOrder(upper), trackerOrder(lower)) << "row " << k;
+      }
+    }
+    for (engine::SceneObject* object : made) world.DestroyImmediate(*object);
+  }
 }
 
 }  // namespace

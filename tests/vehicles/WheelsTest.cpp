@@ -109,7 +109,7 @@ TEST_F(WheelsTest, AnInstanceMaterialMatchesItsEntryTheLaterEntryWinsAndEachTemp
   EXPECT_EQ(wheel.particleChildren(), (std::vector<std::string>{"Smoke(Clone)", "Sparks(Clone)"}));
   ASSERT_NE(wheel.particles(), nullptr);
   EXPECT_EQ(wheel.particles()->gameObject().name(), "Sparks(Clone)");
-  EXPECT_FALSE(wheel.particles()->emitting) << "clones start with emission off";
+  EXPECT_FALSE(wheel.particles()->emitting()) << "clones start with emission off";
   EXPECT_TRUE(wheel.skidmarksAllowed());
   EXPECT_TRUE(wheel.wheelOnPenaltySurface);
 }

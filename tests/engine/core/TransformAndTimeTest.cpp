@@ -62,6 +62,92 @@ TEST_F(TransformTest, PoseVersionChangesForDescendants) {
   EXPECT_NE(child.transform().poseVersion(), before);
 }
 
+// A parent that moves again before anyone looks below it leaves the stale subtree alone; every
+// reader must still see each move: the pose, a changed version, and a scene change for a watched
+// pose. Each case moves the chain root/mid/leaf, reads some of it, then moves an ancestor again.
+TEST_F(TransformTest, StaleSubtreesStillReportEveryMove) {
+  struct Case {
+    const char* name;
+    bool readLeafBetween;  // a reader looks at the leaf's version between the two moves
+    bool moveMidFirst;     // the first move is the middle object's, the second the root's
+    bool reparent;         // between the moves the middle object goes under another root
+  };
+  const Case cases[] = {
+      {"two root moves, nobody looks", false, false, false},
+      {"two root moves, leaf read between", true, false, false},
+      {"mid moves, then root", true, true, false},
+      {"mid moves, nobody looks, then root", false, true, false},
+      {"root moves, subtree re-parented, new root moves", true, false, true},
+      {"stale subtree re-parented, new root moves", false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneObject& root = world.CreateObject("Root");
+    SceneObject& other = world.CreateObject("Other");
+    other.transform().set_position({0, 0, 50});
+    SceneObject& mid = world.CreateObject("Mid", &root.transform());
+    mid.transform().set_localPosition({0, 1, 0});
+    SceneObject& leaf = world.CreateObject("Leaf", &mid.transform());
+    leaf.transform().set_localPosition({0, 0, 2});
+    leaf.transform().WatchPose(true);
+    const Transform& t = leaf.transform();
+    ExpectNear(t.position(), {0, 1, 2});
+    std::uint64_t seen = t.poseVersion();
+    std::uint64_t changes = world.sceneChanges();
+
+    if (c.moveMidFirst)
+      mid.transform().set_localPosition({0, 3, 0});
+    else
+      root.transform().set_position({10, 0, 0});
+    if (c.readLeafBetween) {
+      EXPECT_NE(t.poseVersion(), seen);
+      EXPECT_NE(world.sceneChanges(), changes);
+      seen = t.poseVersion();
+      changes = world.sceneChanges();
+    }
+    Transform& mover = c.reparent ? other.transform() : root.transform();
+    if (c.reparent) mid.transform().SetParent(&other.transform(), false);
+    mover.SetPositionAndRotation({20, 0, 0}, Quaternion::Euler(0, 90, 0));
+
+    EXPECT_NE(t.poseVersion(), seen);
+    EXPECT_NE(world.sceneChanges(), changes);
+    // Yaw 90 turns the leaf's forward offset of 2 into +x.
+    const float up = c.moveMidFirst ? 3.0f : 1.0f;
+    ExpectNear(t.position(), {22, up, 0});
+    ExpectNear(mid.transform().position(), {20, up, 0});
+    // Reading settles the version until the next move.
+    seen = t.poseVersion();
+    EXPECT_EQ(t.poseVersion(), seen);
+    leaf.transform().WatchPose(false);
+    world.DestroyImmediate(root);
+    world.DestroyImmediate(other);
+  }
+}
+
+// The walk stops once no child with an up-to-date pose is left: children that come, go, move on
+// their own or were never read must not throw that count off.
+TEST_F(TransformTest, EveryChildFollowsItsParentWhateverItsSiblingsDid) {
+  SceneObject& parent = world.CreateObject("P");
+  SceneObject* kids[4];
+  for (int i = 0; i < 4; ++i) {
+    kids[i] = &world.CreateObject("C" + std::to_string(i), &parent.transform());
+    kids[i]->transform().set_localPosition({static_cast<float>(i), 0, 0});
+  }
+  SceneObject& stranger = world.CreateObject("S");
+  for (SceneObject* kid : kids) kid->transform().position();  // all up to date
+  kids[1]->transform().set_localPosition({1, 5, 0});           // stale again, on its own
+  world.DestroyImmediate(*kids[2]);                            // an up-to-date child leaves
+  stranger.transform().SetParent(&parent.transform());         // an up-to-date child joins
+  stranger.transform().position();
+  for (int move = 1; move <= 3; ++move) {
+    parent.transform().set_position({10.0f * move, 0, 0});
+    ExpectNear(kids[0]->transform().position(), {10.0f * move, 0, 0});
+    ExpectNear(kids[3]->transform().position(), {10.0f * move + 3, 0, 0});
+    ExpectNear(stranger.transform().position(), {10.0f * move, 0, 0});  // joined at the origin
+    if (move == 2) ExpectNear(kids[1]->transform().position(), {10.0f * move + 1, 5, 0});
+  }
+}
+
 class Stepper : public Behaviour {
  public:
   int steps = 0;
