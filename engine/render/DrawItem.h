@@ -22,7 +22,7 @@ struct DrawItem {
   int queue = Material::kQueueGeometry;
   float depth = 0.0f;  // along the view axis, for back-to-front sorting
   bool receiveShadows = true;
-  bool frontToBack = false;  // a one-off mesh: sorted by depth among its material's draws
+  bool frontToBack = false;  // a static batch: drawn after the one-off meshes, nearest first
 };
 
 inline constexpr int kMaxPointLights = 4;

@@ -64,6 +64,10 @@ void Renderer::AttachWindow(Window* window) {
   }
 }
 
+void Renderer::UseBackend(std::unique_ptr<RenderBackend> backend) {
+  backend_ = backend ? std::move(backend) : std::make_unique<NullBackend>();
+}
+
 bool Renderer::hasGpu() const {
   return backend_->drawsPixels();
 }
@@ -360,14 +364,15 @@ void Renderer::AddItems(const Mesh& mesh, const std::vector<std::shared_ptr<Mate
 }
 
 void Renderer::SortItems(ViewScratch& s) {
-  // Opaque draws group by state; within a material, static batches (each a mesh of its own) go
-  // front to back so that nearer cells hide farther ones before they are shaded, while other
-  // meshes stay together for instancing.
+  // A rasteriser skips shading a pixel only when something nearer is already drawn there. So the
+  // one-off meshes (the vehicles: near the camera and large on screen) go first, grouped by state
+  // for instancing; then the static batches, each a mesh of its own, nearest first whatever
+  // their material, so that nearer cells hide farther ones before those are shaded.
   std::sort(s.opaque.begin(), s.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.queue != b.queue) return a.queue < b.queue;
-    if (a.material != b.material) return a.material < b.material;
-    if (a.frontToBack != b.frontToBack) return a.frontToBack > b.frontToBack;
+    if (a.frontToBack != b.frontToBack) return b.frontToBack;
     if (a.frontToBack && a.depth != b.depth) return a.depth < b.depth;
+    if (a.material != b.material) return a.material < b.material;
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
     return a.subMesh < b.subMesh;
   });

@@ -47,6 +47,8 @@ class Renderer final : public WorldSystem {
 
   // Draws into the window's GL context from now on; null (or a window without GL) = headless.
   void AttachWindow(Window* window);
+  // Draws through this backend from now on (tests hand it one that records what it is given).
+  void UseBackend(std::unique_ptr<RenderBackend> backend);
   Window* window() const { return window_; }
   bool hasGpu() const;
   // Drawing on the CPU (llvmpipe): effects that cost a whole extra view scale themselves down.

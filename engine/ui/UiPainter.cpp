@@ -23,6 +23,8 @@ constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSan
 constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 // Baked sizes: each text draws with the smallest one at least as large (downscaling stays sharp).
 constexpr float kBakedSizes[] = {20.0f, 40.0f, 80.0f};
+// Text this large and up is outlined by four diagonal copies instead of eight (see DrawText).
+constexpr float kDiagonalOutlineFrom = 24.0f;
 
 // Latin, Latin-1, general punctuation (dashes, quotes, ellipsis), the euro and arrows.
 const ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x2010, 0x2027, 0x20AC, 0x20AC, 0x2190, 0x2193, 0};
@@ -323,11 +325,17 @@ void UiPainter::DrawText(std::string_view text, const Rect& box, const TextStyle
                            ImVec2(at.x + style.effectOffset.x, at.y - style.effectOffset.y), effectColor,
                            line.begin, line.end);
       } else if (effect == TextEffect::Outline) {
+        // Eight copies around the text. Large type, whose strokes are several pixels wide, gets
+        // the four diagonal ones only: each straight edge is still ringed by two of them, and the
+        // outline's blended pixels, the larger part of what the HUD costs a software rasteriser,
+        // halve. Small type keeps all eight: with four, a one-pixel dot would show four corners
+        // of outline instead of a ring.
         const float dx = std::max(std::fabs(style.effectOffset.x), 1.0f);
         const float dy = std::max(std::fabs(style.effectOffset.y), 1.0f);
+        const bool diagonalOnly = style.pixelSize >= kDiagonalOutlineFrom;
         for (int ox = -1; ox <= 1; ++ox)
           for (int oy = -1; oy <= 1; ++oy)
-            if (ox != 0 || oy != 0)
+            if (diagonalOnly ? ox != 0 && oy != 0 : ox != 0 || oy != 0)
               drawList_->AddText(
                   font, style.pixelSize,
                   ImVec2(at.x + static_cast<float>(ox) * dx, at.y + static_cast<float>(oy) * dy), effectColor,

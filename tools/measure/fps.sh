@@ -2,6 +2,8 @@
 # Frame rate of the Gameplay scene, level 1 racing with the player's bus under AI control:
 #  - windowed under Xvfb at 1280x720, quality 3: frames over unscaled seconds as the engine counts
 #    them (the window loop is held to 60 fps when there is no vsync, so 60 is the ceiling);
+#  - the CPU time per frame over the same seconds, of the game (all its threads, the software
+#    rasteriser's included) and of Xvfb: steadier than the frame rate on a shared machine;
 #  - offscreen (same renderer, no display, no frame cap): wall time over the same frames, the
 #    headroom above 60.
 # usage: tools/measure/fps.sh BUILD/app/busgame [SECONDS]
@@ -22,6 +24,7 @@ get static:Time.unscaledTime
 wait $seconds
 get static:Time.frameCount
 get static:Time.unscaledTime
+frames 30
 SCRIPT
 
 frames_per_second() {  # reads the two frameCount / unscaledTime pairs of the script's output
@@ -31,10 +34,33 @@ frames_per_second() {  # reads the two frameCount / unscaledTime pairs of the sc
 
 echo "cores (nproc): $(nproc)"
 cd "$repo"
+ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null || echo 0; }  # user + system
+
 echo "== windowed, Xvfb 1280x720x24, quality 3"
-xvfb-run -a -s "-screen 0 1280x720x24" "$busgame" --scene Gameplay --seed 1 --width 1280 --height 720 \
-  --quality 3 --prefs "$work/prefs.db" --script "$work/window.txt" >"$work/window.out" 2>"$work/window.err" || true
+# Line-buffered output, so that the CPU clocks can be read as each mark of the script appears.
+xvfb-run -a -s "-screen 0 1280x720x24" stdbuf -oL "$busgame" --scene Gameplay --seed 1 --width 1280 --height 720 \
+  --quality 3 --prefs "$work/prefs.db" --script "$work/window.txt" >"$work/window.out" 2>"$work/window.err" &
+runner=$!
+game=; xvfb=; marks=0; cpu=()
+while kill -0 "$runner" 2>/dev/null && [ "$marks" -lt 2 ]; do
+  for p in $(pgrep -P "$runner"); do
+    [ "$(readlink "/proc/$p/exe")" = "$busgame" ] && game=$p
+    [ "$(cat "/proc/$p/comm" 2>/dev/null)" = Xvfb ] && xvfb=$p
+  done
+  seen=$(grep -c unscaledTime "$work/window.out" || true)
+  if [ -n "$game" ] && [ "$seen" -gt "$marks" ]; then
+    cpu+=("$(ticks "$game") $(ticks "$xvfb")")
+    marks=$seen
+  fi
+  sleep 0.02
+done
+wait "$runner" || true
 frames_per_second <"$work/window.out"
+if [ "${#cpu[@]}" -eq 2 ]; then
+  awk -F' = ' -v a="${cpu[0]}" -v b="${cpu[1]}" -v hz="$(getconf CLK_TCK)" '/frameCount/ { f[n++] = $2 }
+    END { split(a, s, " "); split(b, e, " "); fr = f[1] - f[0]; if (fr <= 0) exit
+          printf "CPU per frame: game %.1f ms (all threads), Xvfb %.1f ms\n", (e[1] - s[1]) * 1000 / hz / fr, (e[2] - s[2]) * 1000 / hz / fr }' "$work/window.out"
+fi
 grep -m3 -iE "error|warn" "$work/window.err" || true
 
 echo "== offscreen 1280x720, quality 3, uncapped: wall time of $((seconds * 60)) extra frames"

@@ -4,6 +4,7 @@
 
 #include "RenderFixture.h"
 #include "engine/render/Frustum.h"
+#include "engine/render/RenderBackend.h"
 
 namespace engine {
 namespace {
@@ -175,6 +176,48 @@ TEST_F(RenderTest, StaticRenderersMergeIntoBatchesAndRebuildWhenMoved) {
   surface.gameObject().AddComponent<WillRenderProbe>();
   Frame();
   EXPECT_EQ(surface.gameObject().GetComponent<WillRenderProbe>()->calls, 1);
+}
+
+// Keeps the opaque draws of each view in the order they were handed over.
+class OrderBackend final : public RenderBackend {
+ public:
+  explicit OrderBackend(std::vector<DrawItem>& drawn) : drawn_(drawn) {}
+  bool drawsPixels() const override { return true; }
+  void RenderView(const ViewData&, const LightData&, const Environment&, std::span<const DrawItem> opaque,
+                  std::span<const DrawItem>) override {
+    drawn_.assign(opaque.begin(), opaque.end());
+  }
+
+ private:
+  std::vector<DrawItem>& drawn_;
+};
+
+TEST_F(RenderTest, OpaqueDrawsPutMovingMeshesFirstThenStaticBatchesNearestFirst) {
+  std::vector<DrawItem> drawn;
+  renderer.UseBackend(std::make_unique<OrderBackend>(drawn));
+  AddCamera("Camera", {0, 2, -20});
+  // Textured materials batch apart, and cells 128 m deep part the far boxes from the near ones,
+  // so the view gets batches of two materials in both near and far cells.
+  auto brick = std::make_shared<Material>("Standard");
+  brick->mainTexture = std::make_shared<Texture>();
+  auto stone = std::make_shared<Material>("Standard");
+  stone->mainTexture = std::make_shared<Texture>();
+  for (const float z : {300.0f, 10.0f}) AddBox("Brick", {0, 0, z}, brick, true);
+  AddBox("Stone", {0, 0, 150.0f}, stone, true);
+  AddBox("Bus", {2, 0, 5}, stone, false);
+  Frame();
+
+  ASSERT_EQ(drawn.size(), 4u);
+  EXPECT_FALSE(drawn[0].frontToBack);  // the moving box
+  // A batch draws with a material of its own that keeps the texture.
+  const Texture* order[] = {brick->mainTexture.get(), stone->mainTexture.get(), brick->mainTexture.get()};
+  for (std::size_t i = 1; i < drawn.size(); ++i) {
+    EXPECT_TRUE(drawn[i].frontToBack);
+    EXPECT_EQ(drawn[i].material->mainTexture.get(), order[i - 1]) << "draw " << i;
+    if (i > 1) {
+      EXPECT_LT(drawn[i - 1].depth, drawn[i].depth) << "draw " << i;
+    }
+  }
 }
 
 TEST_F(RenderTest, LargeStaticMeshesAreCutIntoCellsWithOnlyTheVerticesTheyUse) {
