@@ -26,15 +26,21 @@ bool CarriesScore(const engine::Ref<engine::SceneObject>& racer) {
   return object && object->GetComponent<RacerScore>() != nullptr;
 }
 
-}  // namespace
-
-int RankManager::Ranker::Compare(const Ranker& x, const Ranker& y, bool speedTrapRace) {
+// The ranking rule; whether both rows carry a score is asked by the caller (the sort asks once
+// per row, not once per comparison).
+int CompareRows(const RankManager::Ranker& x, const RankManager::Ranker& y, bool speedTrapRace,
+                bool bothCarryScore) {
   if (speedTrapRace) return CompareValues(x.speedRecord, y.speedRecord);
   // A higher score (passengers, in the bus game) ranks higher; level scores (everyone at 0 after
   // "GO!") fall back to how far each racer has come, so the positions read true from the first frame.
-  if (CarriesScore(x.racer) && CarriesScore(y.racer) && x.score != y.score)
-    return x.score < y.score ? -1 : 1;
+  if (bothCarryScore && x.score != y.score) return x.score < y.score ? -1 : 1;
   return CompareValues(x.raceCompletion, y.raceCompletion);
+}
+
+}  // namespace
+
+int RankManager::Ranker::Compare(const Ranker& x, const Ranker& y, bool speedTrapRace) {
+  return CompareRows(x, y, speedTrapRace, !speedTrapRace && CarriesScore(x.racer) && CarriesScore(y.racer));
 }
 
 void RankManager::OnCreate() {
@@ -113,11 +119,7 @@ void RankManager::SortTable(bool speedTrapRace) {
     numbers = numbers && !std::isnan(row.raceCompletion) && !std::isnan(row.speedRecord);
   }
   const auto above = [&](std::size_t x, std::size_t y) {
-    const Ranker& a = racerRanks[x];
-    const Ranker& b = racerRanks[y];
-    if (speedTrapRace) return a.speedRecord > b.speedRecord;
-    if (carriesScore_[x] && carriesScore_[y] && a.score != b.score) return a.score > b.score;
-    return a.raceCompletion > b.raceCompletion;
+    return CompareRows(racerRanks[x], racerRanks[y], speedTrapRace, carriesScore_[x] && carriesScore_[y]) > 0;
   };
   if (!numbers || (!speedTrapRace && carriers != 0 && carriers != n) || n > UINT16_MAX) {
     for (std::size_t i = 1; i < n; ++i)
