@@ -177,11 +177,19 @@ bool Decode(const std::string& bytes, SavedGhost& ghost, std::string& reason) {
       reason = "a frame holds a value that is not a number";
       return false;
     }
+    if (!engine::Quaternion::IsRotation(f.Rotation)) {
+      reason = "a frame holds a rotation that is not one";
+      return false;
+    }
   }
   ghost.chassis.resize(chassis);
   for (MotorbikeChassisState& c : ghost.chassis) {
     if (!r.Quat(c.chassisRot)) {
       reason = "a chassis frame holds a value that is not a number";
+      return false;
+    }
+    if (!engine::Quaternion::IsRotation(c.chassisRot)) {
+      reason = "a chassis frame holds a rotation that is not one";
       return false;
     }
   }

@@ -160,6 +160,10 @@ bool Read(const std::string& path, std::vector<Track>& tracks, std::string& prob
         }
       f.Position = {v[0], v[1], v[2]};
       f.Rotation = engine::Quaternion{v[3], v[4], v[5], v[6]};
+      if (!engine::Quaternion::IsRotation(f.Rotation)) {
+        problem = "racer " + std::to_string(r) + ": a frame holds a rotation that is not one";
+        return false;
+      }
       f.Velocity = {v[7], v[8], v[9]};
       f.AngularVelocity = {v[10], v[11], v[12]};
       f.Throttle = v[13], f.Brake = v[14], f.Handbrake = v[15], f.Steer = v[16];

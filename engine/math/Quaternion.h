@@ -69,6 +69,9 @@ struct Quaternion {
     return {q.x / length, q.y / length, q.z / length, q.w / length};
   }
   Quaternion normalized() const { return Normalize(*this); }
+  /// Whether q is near enough unit length to stand for a rotation, as every pose the game
+  /// records is: one far from it (zero above all) turns a body's transform to NaN.
+  static bool IsRotation(const Quaternion& q) { return std::fabs(Dot(q, q) - 1.0f) <= 0.05f; }
 
   /// Rotations within about 0.16 degrees of each other compare equal, so float drift from
   /// chained products does not break equality. q and -q (the same rotation) do not.

@@ -74,6 +74,14 @@ TEST(GhostFile, AnUntrustworthyFileIsRefusedWithItsReason) {
          return Resealed(b);
        },
        "not a number"},
+      {"a rotation of zero length (its body would turn to NaN)",
+       [&] {
+         std::string b = good;
+         const float zero = 0;
+         for (int i = 0; i < 4; ++i) std::memcpy(&b[frames + 12 + 4 * i], &zero, 4);
+         return Resealed(b);
+       },
+       "rotation that is not one"},
   };
   for (const Case& c : cases) {
     std::string reason;

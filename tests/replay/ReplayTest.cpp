@@ -178,7 +178,16 @@ TEST_F(ReplaySaved, ADamagedFileIsRefusedWithItsFault) {
   std::string flipped = good, version = good;
   flipped[good.size() / 2] ^= 0x40;
   version[4] = 9;
+  // Sealed as the game seals it, but with a rotation of zero length, which turns a body to NaN.
+  std::string zeroRotation;
+  {
+    tracks[0].frames[3].Rotation = engine::Quaternion{0, 0, 0, 0};
+    ASSERT_TRUE(Kestrel::ReplayFile::Write(path, tracks, problem));
+    std::ifstream in(path, std::ios::binary);
+    zeroRotation.assign(std::istreambuf_iterator<char>(in), {});
+  }
   const Damage cases[] = {
+      {"a rotation that is not one", zeroRotation, "racer 0: a frame holds a rotation that is not one"},
       {"a changed byte", flipped, "check sum"},
       {"cut short", good.substr(0, good.size() - 100), "check sum"},
       {"another version", version, "version 9"},
