@@ -83,7 +83,7 @@ void ArcadeMenu::Prepare() {
 
 void ArcadeMenu::OnUpdate() {
   if (engine::SceneObject* table = turntable.get())
-    table->transform().Rotate(engine::Vector3(0, turnSpeed * world().time().deltaTime(), 0));
+    table->transform().Rotate(engine::Vector3{0, turnSpeed * world().time().deltaTime(), 0});
 }
 
 void ArcadeMenu::BuildVehicleList() {
