@@ -36,6 +36,14 @@ void WriteFile(const fs::path& file, std::string_view bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+void Seal(std::string& bytes) {
+  if (bytes.size() < 8) return;
+  std::uint64_t hash = 1469598103934665603ull;
+  for (std::size_t i = 0; i < bytes.size() - 8; ++i)
+    hash = (hash ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ull;
+  for (int i = 0; i < 8; ++i) bytes[bytes.size() - 8 + i] = static_cast<char>((hash >> (8 * i)) & 0xff);
+}
+
 void Prepare() {
   static const bool prepared = [] {
     busgame::RegisterGame();

@@ -21,6 +21,10 @@ void WriteFile(const std::filesystem::path& file, std::string_view bytes);
 // the console log (each input logs its errors, and printing them costs most of a run).
 void Prepare();
 
+// Rewrites the last eight bytes as the FNV-1a checksum of all before them, as a saved ghost or
+// replay ends, so that an input reaches the checks past the checksum. Shorter inputs are kept.
+void Seal(std::string& bytes);
+
 inline std::string_view Bytes(const std::uint8_t* data, std::size_t size) {
   return {reinterpret_cast<const char*>(data), size};
 }
