@@ -177,8 +177,12 @@ bool Application::Start() {
     return false;
   }
   if (first.empty()) {
-    engine::Log::Error("cannot start: the build list of {} names no scene",
-                       (std::filesystem::path(assetsDir_) / "project.json").string());
+    // A refused file lists no scenes because none of it was taken, not because its list is empty.
+    const std::string project = (std::filesystem::path(assetsDir_) / "project.json").string();
+    if (world_->System<engine::ProjectSettings>().refused())
+      engine::Log::Error("cannot start: {} could not be used (see the error before this one)", project);
+    else
+      engine::Log::Error("cannot start: the build list of {} names no scene", project);
     startFailure_ = 1;
     return false;
   }

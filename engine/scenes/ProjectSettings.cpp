@@ -80,15 +80,18 @@ ProjectSettings::ProjectSettings(World& world) : world_(world) {
 }
 
 bool ProjectSettings::Reload() {
+  refused_ = false;
   auto& assets = world_.System<AssetDatabase>();
   if (!assets.FindFile("project.json", {""})) return false;
   auto text = assets.ReadText("project.json", {""});
   auto json = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
   if (json.is_discarded() || !json.is_object()) {
     Log::Error("project.json: not a JSON object");
+    refused_ = true;
     return false;
   }
-  return Apply(json);
+  refused_ = !Apply(json);
+  return !refused_;
 }
 
 bool ProjectSettings::Apply(const nlohmann::json& project, std::string_view file) {

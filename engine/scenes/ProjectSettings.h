@@ -23,6 +23,8 @@ class ProjectSettings final : public WorldSystem {
   // Reads the file again (after the assets root changed). False, with one logged error, when it
   // exists but cannot be used; the world keeps what it had.
   bool Reload();
+  // Whether the last read found a project.json it could not use (its error is logged).
+  bool refused() const { return refused_; }
   // Applies settings from JSON in the project.json format.
   bool Apply(const nlohmann::json& project, std::string_view file = "project.json");
 
@@ -39,6 +41,7 @@ class ProjectSettings final : public WorldSystem {
 
  private:
   World& world_;
+  bool refused_ = false;
   std::vector<std::string> buildList_;
   std::vector<std::string> qualityNames_{"Very Low", "Low", "Medium", "High", "Very High", "Ultra"};
   int defaultQuality_ = 3;

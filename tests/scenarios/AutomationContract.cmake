@@ -36,6 +36,12 @@ scenario_test(automation.slide_without_slider HOST busgame_scenarios
 scenario_test(automation.broken_scene HOST busgame_scenarios
   ARGS "${on_probe}|--script|${automation_scripts}/load_broken.txt"
   OPTIONS "EXPECT_EXIT=1" "EXPECT_STDERR=line 2:|scene 'Broken' could not be loaded|colour")
+# A project.json the game cannot use stops the start with its field named, and says the file
+# was refused rather than that it lists no scene.
+scenario_test(automation.refused_project HOST busgame
+  ARGS "--assets|tests/assets/refused_project|--script|-"
+  OPTIONS "SCRIPT=/dev/null" "EXPECT_EXIT=1"
+          "EXPECT_STDERR=\"fixedDeltaTime\" must be a number of seconds|refused_project/project.json could not be used")
 # Screenshots need OpenGL; a headless run says so.
 scenario_test(automation.headless_screenshot HOST busgame_scenarios
   ARGS "${on_probe}|--script|${automation_scripts}/screenshot.txt"
