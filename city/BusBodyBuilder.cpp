@@ -42,7 +42,8 @@ void BusBodyBuilder::AddShell(city::MeshBuilder& b) const {
   const std::vector<Vector2> section = {
       {hw, 0}, {hw, height - r}, {hw - r, height}, {-(hw - r), height}, {-hw, height - r}, {-hw, 0}};
   auto v = [&](float y) { return y / height; };
-  auto u = [&](float z) { return (z - zb) / length; };
+  // Bindings are captured by copy: not every compiler lets a lambda refer to them directly.
+  auto u = [&, zb = zb](float z) { return (z - zb) / length; };
   // Sides and roof: one strip per edge of the section, from the back to the front.
   for (std::size_t i = 0; i + 1 < section.size(); ++i) {
     const Vector2 a = section[i], c = section[i + 1];
@@ -60,7 +61,7 @@ void BusBodyBuilder::AddShell(city::MeshBuilder& b) const {
   for (int end = 0; end < 2; ++end) {
     const bool front = end == 1;
     const Vector3 facing{0, 0, front ? 1.0f : -1.0f};
-    auto at = [&](const Vector2& p) {
+    auto at = [&, y0 = y0, zb = zb, zf = zf](const Vector2& p) {
       const float z = front ? zf - (p.y > height * 0.5f ? noseTaper : 0.0f) : zb;
       return Vector3{p.x, y0 + p.y, z};
     };
