@@ -1,6 +1,6 @@
 #pragma once
-// A world whose renderer draws into a real, hidden OpenGL window (SDL's offscreen driver unless
-// the run names another) and keeps every finished frame for reading back.
+// A world whose renderer draws into a real, hidden OpenGL window and keeps every finished frame
+// for reading back.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/window/Window.h"
+#include "tests/support/HiddenWindow.h"
 
 namespace engine::testing {
 
@@ -15,12 +16,7 @@ class WindowTest : public ::testing::Test {
  protected:
   // False, with the test skipped, where this machine has no OpenGL 3.3.
   bool OpenWindow(int width, int height) {
-    WindowOptions options;
-    options.width = width;
-    options.height = height;
-    options.mode = WindowMode::Offscreen;
-    options.frameCap = 0;
-    window = Window::Create(options);
+    window = busgame_test::OpenHiddenWindow(width, height);
     if (!window->hasGl()) {
       [] { GTEST_SKIP() << "no OpenGL 3.3 context on this machine"; }();
       return false;
