@@ -86,8 +86,8 @@ void OutlineLayer::AddLine(const ImDrawList& list, int firstVertex, Vector2 step
     if (w <= 0.0f || h <= 0.0f) continue;
     glyphs_.push_back({i, vertices_.size()});
     auto corner = [&](float localX, float localY) {
-      vertices_.push_back({topLeft.pos.x + localX, topLeft.pos.y + localY, localX, localY, w, h, step.x, step.y,
-                           topLeft.uv.x, topLeft.uv.y, bottomRight.uv.x, bottomRight.uv.y, color});
+      vertices_.push_back({topLeft.pos.x + localX, topLeft.pos.y + localY, localX, localY, w, h, step.x,
+                           step.y, topLeft.uv.x, topLeft.uv.y, bottomRight.uv.x, bottomRight.uv.y, color});
     };
     const float left = -step.x, top = -step.y, right = w + step.x, bottom = h + step.y;
     corner(left, top);

@@ -59,12 +59,12 @@ class OutlineLayer {
 
  private:
   struct Vertex {
-    float x, y;                // screen pixels, y down (ImGui's space)
-    float localX, localY;      // pixels from the glyph's own top-left corner
-    float width, height;       // the glyph's quad
-    float stepX, stepY;        // the copies' offset
-    float u0, v0, u1, v1;      // the glyph's atlas rectangle
-    std::uint32_t color;       // the outline colour, ImGui's packing
+    float x, y;            // screen pixels, y down (ImGui's space)
+    float localX, localY;  // pixels from the glyph's own top-left corner
+    float width, height;   // the glyph's quad
+    float stepX, stepY;    // the copies' offset
+    float u0, v0, u1, v1;  // the glyph's atlas rectangle
+    std::uint32_t color;   // the outline colour, ImGui's packing
   };
   struct Glyph {
     int imguiVertex;  // the glyph's first vertex in ImGui's list

@@ -153,7 +153,8 @@ void UiPainter::Rotate(int firstVertex, Vector2 center, float degrees, Vector2 m
     x = moveTo.x + dx * c - dy * s;
     y = ToImGuiY(moveTo.y + dx * s + dy * c);
   };
-  for (int i = firstVertex; i < drawList_->VtxBuffer.Size; ++i) turn(drawList_->VtxBuffer[i].pos.x, drawList_->VtxBuffer[i].pos.y);
+  for (int i = firstVertex; i < drawList_->VtxBuffer.Size; ++i)
+    turn(drawList_->VtxBuffer[i].pos.x, drawList_->VtxBuffer[i].pos.y);
   outline_->Rotate(firstVertex, turn);
 }
 
@@ -309,8 +310,8 @@ float UiPainter::FitTextSize(std::string_view text, const Rect& box, const TextS
   return floor;
 }
 
-void UiPainter::OutlineLine(ImFont* font, const TextStyle& style, ImVec2 at, const char* begin, const char* end,
-                            unsigned int effectColor, unsigned int mainColor) {
+void UiPainter::OutlineLine(ImFont* font, const TextStyle& style, ImVec2 at, const char* begin,
+                            const char* end, unsigned int effectColor, unsigned int mainColor) {
   // Copies of the line around it. Large type, whose strokes are several pixels wide, gets the four
   // diagonal ones only: each straight edge is still ringed by two of them. Small type gets all
   // eight: with four, a one-pixel dot would show four corners of outline instead of a ring.
