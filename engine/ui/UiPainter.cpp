@@ -13,6 +13,7 @@
 #include "engine/assets/Texture.h"
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
+#include "engine/ui/OutlineLayer.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTextureCache.h"
 
@@ -36,7 +37,8 @@ ImU32 ToImColor(const Color& c) {
 
 }  // namespace
 
-UiPainter::UiPainter() : textures_(std::make_unique<UiTextureCache>()) {
+UiPainter::UiPainter()
+    : textures_(std::make_unique<UiTextureCache>()), outline_(std::make_unique<OutlineLayer>()) {
   ImGuiContext* previous = ImGui::GetCurrentContext();
   context_ = ImGui::CreateContext();
   ImGui::SetCurrentContext(context_);
@@ -69,6 +71,7 @@ UiPainter::UiPainter() : textures_(std::make_unique<UiTextureCache>()) {
 
 UiPainter::~UiPainter() {
   ImGui::SetCurrentContext(context_);
+  outline_->ReleaseGl(glReady_ && SDL_GL_GetCurrentContext());
   if (glReady_ && SDL_GL_GetCurrentContext()) {
     textures_->Clear();
     ImGui_ImplOpenGL3_Shutdown();
@@ -106,10 +109,12 @@ void UiPainter::BeginFrame(Vector2 screenSize, float deltaTime, bool gl, Vector2
   if (gl && !glReady_) {
     glReady_ = ImGui_ImplOpenGL3_Init("#version 330 core");
     if (!glReady_) Log::Error("UI: the OpenGL backend failed to start; the UI is not drawn");
+    if (glReady_) outline_->InitGl();
   }
   if (frameHasGl_ && glReady_) ImGui_ImplOpenGL3_NewFrame();
   ImGui::NewFrame();
   drawList_ = ImGui::GetBackgroundDrawList();
+  outline_->BeginFrame();
   inFrame_ = true;
 }
 
@@ -118,6 +123,7 @@ void UiPainter::EndFrame() {
   ImGui::SetCurrentContext(context_);
   ImGui::Render();
   if (frameHasGl_ && glReady_) {
+    outline_->Upload();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     textures_->Sweep();
   }
@@ -125,8 +131,12 @@ void UiPainter::EndFrame() {
   drawList_ = nullptr;
 }
 
+bool UiPainter::outlinesInOnePass() const {
+  return onePassOutline_ && outline_->glReady();
+}
+
 int UiPainter::vertexCount() const {
-  return drawList_ ? drawList_->VtxBuffer.Size : 0;
+  return drawList_ ? drawList_->VtxBuffer.Size + outline_->vertexCount() : 0;
 }
 
 int UiPainter::vertexMark() const {
@@ -137,13 +147,15 @@ void UiPainter::Rotate(int firstVertex, Vector2 center, float degrees, Vector2 m
   if (!drawList_) return;
   const float radians = degrees * Mathf::Deg2Rad;
   const float c = std::cos(radians), s = std::sin(radians);
-  for (int i = firstVertex; i < drawList_->VtxBuffer.Size; ++i) {
-    ImVec2& pos = drawList_->VtxBuffer[i].pos;
-    // ImGui's y runs down, so turn in y-up screen pixels.
-    const float dx = pos.x - center.x, dy = ToImGuiY(pos.y) - center.y;
-    pos.x = moveTo.x + dx * c - dy * s;
-    pos.y = ToImGuiY(moveTo.y + dx * s + dy * c);
-  }
+  // ImGui's y runs down, so turn in y-up screen pixels.
+  auto turn = [&](float& x, float& y) {
+    const float dx = x - center.x, dy = ToImGuiY(y) - center.y;
+    x = moveTo.x + dx * c - dy * s;
+    y = ToImGuiY(moveTo.y + dx * s + dy * c);
+  };
+  for (int i = firstVertex; i < drawList_->VtxBuffer.Size; ++i)
+    turn(drawList_->VtxBuffer[i].pos.x, drawList_->VtxBuffer[i].pos.y);
+  outline_->Rotate(firstVertex, turn);
 }
 
 bool UiPainter::BindSprite(const Texture* sprite) {
@@ -298,6 +310,33 @@ float UiPainter::FitTextSize(std::string_view text, const Rect& box, const TextS
   return floor;
 }
 
+void UiPainter::OutlineLine(ImFont* font, const TextStyle& style, ImVec2 at, const char* begin,
+                            const char* end, unsigned int effectColor, unsigned int mainColor) {
+  // Copies of the line around it. Large type, whose strokes are several pixels wide, gets the four
+  // diagonal ones only: each straight edge is still ringed by two of them. Small type gets all
+  // eight: with four, a one-pixel dot would show four corners of outline instead of a ring.
+  const float dx = std::max(std::fabs(style.effectOffset.x), 1.0f);
+  const float dy = std::max(std::fabs(style.effectOffset.y), 1.0f);
+  const bool diagonalOnly = style.pixelSize >= kDiagonalOutlineFrom;
+  if (frameHasGl_ && !outlinesInOnePass()) {
+    // No one-pass shader: the copies, each a draw of its own.
+    for (int ox = -1; ox <= 1; ++ox)
+      for (int oy = -1; oy <= 1; ++oy)
+        if (diagonalOnly ? ox != 0 && oy != 0 : ox != 0 || oy != 0)
+          drawList_->AddText(font, style.pixelSize,
+                             ImVec2(at.x + static_cast<float>(ox) * dx, at.y + static_cast<float>(oy) * dy),
+                             effectColor, begin, end);
+    drawList_->AddText(font, style.pixelSize, at, mainColor, begin, end);
+    return;
+  }
+  // The outline's quads are made from the text's own glyphs, so the callback that draws them goes
+  // in first and the text after it.
+  outline_->PlaceBefore(*drawList_);
+  const int first = drawList_->VtxBuffer.Size;
+  drawList_->AddText(font, style.pixelSize, at, mainColor, begin, end);
+  outline_->AddLine(*drawList_, first, {dx, dy}, diagonalOnly, effectColor);
+}
+
 void UiPainter::DrawText(std::string_view text, const Rect& box, const TextStyle& style) {
   if (!drawList_ || text.empty() || style.pixelSize <= 0.0f) return;
   ImFont* font = FontFor(style.pixelSize, style.bold);
@@ -325,21 +364,9 @@ void UiPainter::DrawText(std::string_view text, const Rect& box, const TextStyle
                            ImVec2(at.x + style.effectOffset.x, at.y - style.effectOffset.y), effectColor,
                            line.begin, line.end);
       } else if (effect == TextEffect::Outline) {
-        // Eight copies around the text. Large type, whose strokes are several pixels wide, gets
-        // the four diagonal ones only: each straight edge is still ringed by two of them, and the
-        // outline's blended pixels, the larger part of what the HUD costs a software rasteriser,
-        // halve. Small type keeps all eight: with four, a one-pixel dot would show four corners
-        // of outline instead of a ring.
-        const float dx = std::max(std::fabs(style.effectOffset.x), 1.0f);
-        const float dy = std::max(std::fabs(style.effectOffset.y), 1.0f);
-        const bool diagonalOnly = style.pixelSize >= kDiagonalOutlineFrom;
-        for (int ox = -1; ox <= 1; ++ox)
-          for (int oy = -1; oy <= 1; ++oy)
-            if (diagonalOnly ? ox != 0 && oy != 0 : ox != 0 || oy != 0)
-              drawList_->AddText(
-                  font, style.pixelSize,
-                  ImVec2(at.x + static_cast<float>(ox) * dx, at.y + static_cast<float>(oy) * dy), effectColor,
-                  line.begin, line.end);
+        OutlineLine(font, style, at, line.begin, line.end, effectColor, mainColor);
+        top += lineHeight;
+        continue;
       }
       drawList_->AddText(font, style.pixelSize, at, mainColor, line.begin, line.end);
     }

@@ -17,9 +17,11 @@
 struct ImGuiContext;
 struct ImFont;
 struct ImDrawList;
+struct ImVec2;
 
 namespace engine {
 
+class OutlineLayer;
 class Texture;
 class UiTextureCache;
 
@@ -63,8 +65,12 @@ class UiPainter {
   int vertexMark() const;
   void Rotate(int firstVertex, Vector2 center, float degrees, Vector2 moveTo);
 
-  // Vertices drawn so far this frame (the UI pass's size; tests read it too).
+  // Vertices drawn so far this frame, outline quads included (the UI pass's size; tests read it too).
   int vertexCount() const;
+  // Outlined text is drawn in one pass (OutlineLayer) where GL can run its shader; off, or without
+  // the shader, as blended copies of the text, the look the one pass matches.
+  void set_onePassOutline(bool on) { onePassOutline_ = on; }
+  bool outlinesInOnePass() const;
   // Whether the DejaVu fonts were found (ImGui's built-in font stands in otherwise).
   bool hasDejaVu() const { return hasDejaVu_; }
   ImGuiContext* context() const { return context_; }
@@ -87,6 +93,9 @@ class UiPainter {
   void TexturedQuad(const Rect& box, Vector2 uvMin, Vector2 uvMax, const Texture* sprite, const Color& color);
   float ToImGuiY(float y) const { return screen_.y - y; }
   bool BindSprite(const Texture* sprite);
+  // The outline of one laid-out line of text (TextEffect::Outline), drawn under the text.
+  void OutlineLine(ImFont* font, const TextStyle& style, ImVec2 at, const char* begin, const char* end,
+                   unsigned int effectColor, unsigned int mainColor);
 
   ImGuiContext* context_ = nullptr;
   std::vector<BakedFont> fonts_;
@@ -97,9 +106,11 @@ class UiPainter {
   bool glReady_ = false;  // the OpenGL backend is initialised
   bool frameHasGl_ = false;
   bool inFrame_ = false;
+  bool onePassOutline_ = true;
   Vector2 screen_{1280, 720};
   ImDrawList* drawList_ = nullptr;
   std::unique_ptr<UiTextureCache> textures_;
+  std::unique_ptr<OutlineLayer> outline_;
 };
 
 }  // namespace engine

@@ -38,6 +38,7 @@ GlBackend::~GlBackend() {
     sky_.Abandon();
     depth_.Abandon();
     fxaa_.Abandon();
+    upscale_.Abandon();
     surfaces_.Abandon();
     return;
   }
@@ -57,7 +58,9 @@ bool GlBackend::Initialise() {
   const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   softwareRasteriser_ = renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe") ||
                                      std::strstr(renderer, "SwiftShader"));
-  if (softwareRasteriser_ && !fxaa_.Build("FXAA", gl::FxaaVertexSource(), gl::FxaaFragmentSource()))
+  if (softwareRasteriser_ &&
+      (!fxaa_.Build("FXAA", gl::WindowQuadVertexSource(), gl::FxaaFragmentSource()) ||
+       !upscale_.Build("Upscale", gl::WindowQuadVertexSource(), gl::UpscaleFragmentSource())))
     softwareRasteriser_ = false;
   // Blending two mip levels doubles a software rasteriser's texture reads, for a change few see.
   textures_.set_blendMips(!softwareRasteriser_);
@@ -93,8 +96,9 @@ void GlBackend::BeginFrame(int width, int height, const QualitySettings& quality
   fxaaThisFrame_ = softwareRasteriser_ && quality.msaaSamples >= kSoftwareFxaaFromSamples;
   const int samples = antiAliased && !softwareRasteriser_ ? quality.msaaSamples : 0;
   // Cameras draw into a target of our own even when it is only copied to the window (see
-  // DrawInstanced).
-  scene_.Ensure(w, h, samples, samples == 0);
+  // DrawInstanced). A software rasteriser keeps it in the window's own texel order, BGRA, so that
+  // the upscale can take its fast path (see FinishFrame).
+  scene_.Ensure(w, h, samples, samples == 0, softwareRasteriser_);
   if (samples > 0)
     resolved_.Ensure(w, h, 0, true);
   else
@@ -447,25 +451,18 @@ void GlBackend::FinishFrame() {
     source = &resolved_;
   }
   if (fxaaThisFrame_ && source->colorIsTexture) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, screenWidth_, screenHeight_);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glDepthMask(GL_FALSE);
     glUseProgram(fxaa_.id());
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, source->color);
-    glUniform1i(fxaa_.Uniform("uSource"), 0);
     glUniform2f(fxaa_.Uniform("uTexel"), 1.0f / static_cast<float>(source->width),
                 1.0f / static_cast<float>(source->height));
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++drawCalls_;
-    glBindVertexArray(0);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
+    DrawOverWindow(fxaa_, *source);
+    return;
+  }
+  if (softwareRasteriser_ && source->colorIsTexture) {
+    // A software rasteriser copies a plain textured rectangle from a BGRA texture into a window
+    // without depth by a fast path of its own, filtered as the blit is, at half the blit's cost
+    // (which went through its general shading path). It has to be one rectangle, as the window
+    // quad is, not one triangle over the screen.
+    DrawOverWindow(upscale_, *source);
     return;
   }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, source->fbo);
@@ -475,6 +472,27 @@ void GlBackend::FinishFrame() {
                     GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, screenWidth_, screenHeight_);
+}
+
+void GlBackend::DrawOverWindow(gl::GlProgram& program, const Target& source) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, screenWidth_, screenHeight_);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_FALSE);
+  glUseProgram(program.id());
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, source.color);
+  glUniform1i(program.Uniform("uSource"), 0);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  ++drawCalls_;
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
 }
 
 void GlBackend::BeforePresent() {

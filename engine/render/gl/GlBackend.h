@@ -52,6 +52,8 @@ class GlBackend final : public RenderBackend {
   // One instanced draw of a sub-mesh range, counted in the frame's statistics.
   void DrawInstanced(const gl::GlMesh::Range& range, std::size_t firstInstance, std::size_t instances);
   void DrawSky();
+  // Draws `source` over the whole window through `program` (a window quad, see GlShaders.h).
+  void DrawOverWindow(gl::GlProgram& program, const Target& source);
   void DrawDepthPrepass(std::span<const DrawItem> opaque);
   // The texture a material draws with, or 0 for none (plain colour).
   GLuint MainTextureOf(const gl::ShaderVariant& variant, const Material& m);
@@ -61,6 +63,7 @@ class GlBackend final : public RenderBackend {
   gl::GlProgram sky_;
   gl::GlProgram depth_;
   gl::GlProgram fxaa_;
+  gl::GlProgram upscale_;
   bool softwareRasteriser_ = false;  // llvmpipe and friends: FXAA stands in for MSAA
   bool fxaaThisFrame_ = false;
   GLuint emptyVao_ = 0;

@@ -12,19 +12,26 @@ void GlFrameTarget::Free() {
   *this = {};
 }
 
-void GlFrameTarget::Ensure(int w, int h, int s, bool colorTexture) {
-  if (fbo && width == w && height == h && samples == s) return;
+void GlFrameTarget::Ensure(int w, int h, int s, bool colorTexture, bool bgraTexture) {
+  bgraTexture = bgraTexture && colorTexture;
+  if (fbo && width == w && height == h && samples == s && bgra == bgraTexture) return;
   Free();
   width = w;
   height = h;
   samples = s;
   colorIsTexture = colorTexture;
+  bgra = bgraTexture;
   glGenFramebuffers(1, &fbo);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   if (colorTexture) {
     glGenTextures(1, &color);
     glBindTexture(GL_TEXTURE_2D, color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // An unsized format with BGRA texels lets the driver store them in that order (a sized
+    // GL_RGBA8 keeps RGBA order whatever the upload format).
+    if (bgra)
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    else
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     // Filters reading past the edge (the FXAA pass's neighbours) see the edge, not the far side.

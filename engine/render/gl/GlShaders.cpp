@@ -279,11 +279,11 @@ void main() {}
 )";
 }
 
-const char* FxaaVertexSource() {
+const char* WindowQuadVertexSource() {
   return R"(#version 330 core
 out vec2 vUv;
 void main() {
-  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+  vec2 p = vec2(gl_VertexID & 1, gl_VertexID >> 1);
   vUv = p;
   gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
@@ -326,6 +326,15 @@ void main() {
   float lumaWide = Luma(wide);
   fragColor = vec4(lumaWide < lumaMin || lumaWide > lumaMax ? near : wide, 1.0);
 }
+)";
+}
+
+const char* UpscaleFragmentSource() {
+  return R"(#version 330 core
+in vec2 vUv;
+out vec4 fragColor;
+uniform sampler2D uSource;
+void main() { fragColor = texture(uSource, vUv); }
 )";
 }
 

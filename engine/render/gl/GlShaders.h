@@ -31,9 +31,13 @@ const char* SkyVertexSource();
 const char* SkyFragmentSource();
 const char* DepthVertexSource();
 const char* DepthFragmentSource();
+// The whole window as one rectangle (a strip of four vertices, no attributes) with texture
+// coordinates 0..1, for the passes below.
+const char* WindowQuadVertexSource();
 // Fast approximate anti-aliasing over the finished 3D image, for rasterisers where
 // multisampling costs a full shading pass per sample (llvmpipe).
-const char* FxaaVertexSource();
 const char* FxaaFragmentSource();
+// The finished 3D image stretched over the window, filtered.
+const char* UpscaleFragmentSource();
 
 }  // namespace engine::gl

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ShotCheck.h"
+#include "WindowFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -19,27 +20,16 @@
 namespace engine {
 namespace {
 
-class ShowcaseShot : public ::testing::Test {
+class ShowcaseShot : public testing::WindowTest {
  protected:
   void SetUp() override {
     world.System<ProjectSettings>();
-    WindowOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.mode = WindowMode::Offscreen;
-    options.frameCap = 0;
-    window = Window::Create(options);
-    if (!window->hasGl()) GTEST_SKIP() << "no OpenGL 3.3 context on this machine";
-    renderer.AttachWindow(window.get());
-    renderer.set_keepFrames(true);
+    if (!OpenWindow(kWidth, kHeight)) return;
     world.System<Input>().SetScreenSize(renderer.screenWidth(), renderer.screenHeight());
   }
 
   static constexpr int kWidth = 1280;
   static constexpr int kHeight = 720;
-  World world;
-  Renderer& renderer = world.System<Renderer>();
-  std::unique_ptr<Window> window;
 };
 
 TEST_F(ShowcaseShot, ShowsSceneryPanelAndText) {
