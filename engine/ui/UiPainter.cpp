@@ -318,7 +318,8 @@ void UiPainter::OutlineLine(ImFont* font, const TextStyle& style, ImVec2 at, con
   const float dx = std::max(std::fabs(style.effectOffset.x), 1.0f);
   const float dy = std::max(std::fabs(style.effectOffset.y), 1.0f);
   const bool diagonalOnly = style.pixelSize >= kDiagonalOutlineFrom;
-  if (frameHasGl_ && !outlinesInOnePass()) {
+  const bool copies = frameHasGl_ && !outlinesInOnePass();
+  if (copies) {
     // No one-pass shader: the copies, each a draw of its own.
     for (int ox = -1; ox <= 1; ++ox)
       for (int oy = -1; oy <= 1; ++oy)
@@ -326,15 +327,14 @@ void UiPainter::OutlineLine(ImFont* font, const TextStyle& style, ImVec2 at, con
           drawList_->AddText(font, style.pixelSize,
                              ImVec2(at.x + static_cast<float>(ox) * dx, at.y + static_cast<float>(oy) * dy),
                              effectColor, begin, end);
-    drawList_->AddText(font, style.pixelSize, at, mainColor, begin, end);
-    return;
+  } else {
+    // The outline's quads are made from the text's own glyphs, so the callback that draws them
+    // goes in first and the text after it.
+    outline_->PlaceBefore(*drawList_);
   }
-  // The outline's quads are made from the text's own glyphs, so the callback that draws them goes
-  // in first and the text after it.
-  outline_->PlaceBefore(*drawList_);
   const int first = drawList_->VtxBuffer.Size;
   drawList_->AddText(font, style.pixelSize, at, mainColor, begin, end);
-  outline_->AddLine(*drawList_, first, {dx, dy}, diagonalOnly, effectColor);
+  if (!copies) outline_->AddLine(*drawList_, first, {dx, dy}, diagonalOnly, effectColor);
 }
 
 void UiPainter::DrawText(std::string_view text, const Rect& box, const TextStyle& style) {
@@ -359,16 +359,15 @@ void UiPainter::DrawText(std::string_view text, const Rect& box, const TextStyle
                                   : box.x + box.width - line.width;
     const ImVec2 at(std::round(x), std::round(top));
     if (line.end > line.begin) {
-      if (effect == TextEffect::Shadow) {
-        drawList_->AddText(font, style.pixelSize,
-                           ImVec2(at.x + style.effectOffset.x, at.y - style.effectOffset.y), effectColor,
-                           line.begin, line.end);
-      } else if (effect == TextEffect::Outline) {
+      if (effect == TextEffect::Outline) {
         OutlineLine(font, style, at, line.begin, line.end, effectColor, mainColor);
-        top += lineHeight;
-        continue;
+      } else {
+        if (effect == TextEffect::Shadow)
+          drawList_->AddText(font, style.pixelSize,
+                             ImVec2(at.x + style.effectOffset.x, at.y - style.effectOffset.y), effectColor,
+                             line.begin, line.end);
+        drawList_->AddText(font, style.pixelSize, at, mainColor, line.begin, line.end);
       }
-      drawList_->AddText(font, style.pixelSize, at, mainColor, line.begin, line.end);
     }
     top += lineHeight;
   }

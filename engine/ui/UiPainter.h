@@ -93,7 +93,7 @@ class UiPainter {
   void TexturedQuad(const Rect& box, Vector2 uvMin, Vector2 uvMax, const Texture* sprite, const Color& color);
   float ToImGuiY(float y) const { return screen_.y - y; }
   bool BindSprite(const Texture* sprite);
-  // The outline of one laid-out line of text (TextEffect::Outline), drawn under the text.
+  // One laid-out line of text (TextEffect::Outline) with its outline under it.
   void OutlineLine(ImFont* font, const TextStyle& style, ImVec2 at, const char* begin, const char* end,
                    unsigned int effectColor, unsigned int mainColor);
 
