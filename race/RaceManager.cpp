@@ -1,6 +1,7 @@
 // Configuration, the starting grid and the ghost; the race flow is in RaceManagerFlow.cpp.
 #include "race/RaceManager.h"
 
+#include <fmt/compile.h>
 #include <fmt/format.h>
 #include <cmath>
 
@@ -367,7 +368,8 @@ std::string RaceManager::FormatTime(float time) {
   const long long minutes = static_cast<long long>(std::floor(time / 60.0f));
   const long long seconds = static_cast<long long>(time) % 60;
   const long long hundredths = static_cast<long long>(time * 100.0f) % 100;
-  return fmt::format("{:02}:{:02}:{:02}", minutes, seconds, hundredths);
+  // Every racer's clocks are formatted every frame: the pattern is compiled in, not parsed each time.
+  return fmt::format(FMT_COMPILE("{:02}:{:02}:{:02}"), minutes, seconds, hundredths);
 }
 
 }  // namespace Kestrel
