@@ -8,9 +8,18 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/ColliderShape.h"
+#include "engine/physics/MeshHeightGrid.h"
 #include "engine/reflect/Reflect.h"
 
 namespace engine {
+
+namespace {
+// What a triangle-mesh shape reads from: the triangles, and the heights its ray walk checks first.
+struct TriangleMeshData {
+  std::shared_ptr<btTriangleMesh> mesh;
+  std::optional<MeshHeightGrid> heights;
+};
+}  // namespace
 
 void MeshCollider::set_sharedMesh(std::shared_ptr<Mesh> mesh) {
   sharedMesh_ = std::move(mesh);
@@ -66,8 +75,12 @@ ColliderShape MeshCollider::BuildShape() const {
   if (skipped > 0)
     Log::Error("{}: {} triangles name vertices that do not exist; they are left out", Describe(), skipped);
   if (mesh->getNumTriangles() == 0) return out;
-  out.shape = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true, true);
-  out.data = mesh;
+  auto shape = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true, true);
+  // The ray walk finds the grid through the shape; both live as long as the triangles.
+  auto data = std::make_shared<TriangleMeshData>(TriangleMeshData{mesh, MeshHeightGrid::Build(*mesh)});
+  if (data->heights) shape->setUserPointer(&*data->heights);
+  out.shape = std::move(shape);
+  out.data = std::move(data);
   out.staticOnly = true;
   return out;
 }

@@ -21,6 +21,8 @@
 #include <cstddef>
 #include <limits>
 
+#include "engine/physics/MeshHeightGrid.h"
+
 namespace engine {
 
 namespace {
@@ -285,13 +287,17 @@ bool CastRayAtTriangleMesh(const btVector3& from, const btVector3& to, const btC
   if (!tree || !tree->isQuantized() || tree->getQuantizedNodeArray().size() == 0) return false;
   const btStridingMeshInterface& source = *mesh.getMeshInterface();
   if (source.getNumSubParts() != 1) return false;
-  TriangleSource triangles(source);
 
   // The segment in the mesh's space, computed as Bullet's ray test computes it.
   const btTransform& pose = object.getWorldTransform();
   const btTransform toLocal = pose.inverse();
   const btVector3 fromLocal = toLocal * from;
   const btVector3 toLocalPoint = toLocal * to;
+  // Most rays pass wholly above or below the triangles under them, and meet nothing.
+  if (const auto* heights = static_cast<const MeshHeightGrid*>(mesh.getUserPointer());
+      heights && !heights->MayHit(fromLocal, toLocalPoint, source.getScaling()))
+    return true;
+  TriangleSource triangles(source);
   NearestTriangle test(fromLocal, toLocalPoint, result.m_flags);
   const TreeRay ray(*tree, fromLocal, toLocalPoint);
   if (!WalkNearestFirst(ray, &tree->getQuantizedNodeArray()[0], triangles, test, result.m_closestHitFraction))

@@ -11,7 +11,9 @@ namespace engine {
 // test of that object would: the same triangle, fraction, normal and shape part, reported only
 // when nearer than `result.m_closestHitFraction`. For closest-hit callbacks only (one report,
 // not every hit on the way). Returns false, having reported nothing, for a shape it does not
-// cover; the caller then casts with Bullet.
+// cover; the caller then casts with Bullet. A shape whose user pointer is a MeshHeightGrid built
+// from its triangles (MeshCollider gives every mesh one) has rays that cannot meet it turned away
+// before the walk.
 bool CastRayAtTriangleMesh(const btVector3& from, const btVector3& to, const btCollisionObject& object,
                            btCollisionWorld::RayResultCallback& result);
 

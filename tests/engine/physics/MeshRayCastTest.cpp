@@ -1,5 +1,6 @@
-// The nearest-first mesh walk against Bullet's own ray test, on a patch of a real level's road and
-// ground: every ray must end on the same triangle with the same fraction and normal, to the bit.
+// The nearest-first mesh walk, height grid first as MeshCollider builds it, against Bullet's own
+// ray test, on a patch of a real level's road and ground: every ray must end on the same triangle
+// with the same fraction and normal, to the bit.
 #include "engine/physics/MeshRayCast.h"
 
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
@@ -10,12 +11,14 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/MeshHeightGrid.h"
 
 #include "PhysicsFixture.h"
 
@@ -82,9 +85,10 @@ struct Report final : btCollisionWorld::RayResultCallback {
 
 bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-// A mesh shape built as MeshCollider builds one, placed at `pose`.
+// A mesh shape built as MeshCollider builds one, placed at `pose`, with its height grid built
+// after the scaling or (`staleGrid`) before it.
 struct TestMesh {
-  TestMesh(const PatchMesh& patch, const btTransform& pose, const btVector3& scaling) {
+  TestMesh(const PatchMesh& patch, const btTransform& pose, const btVector3& scaling, bool staleGrid = false) {
     mesh = std::make_unique<btTriangleMesh>(true, false);
     for (std::size_t i = 0; i + 2 < patch.indices.size(); i += 3) {
       const Vector3& a = patch.vertices[patch.indices[i]];
@@ -93,12 +97,16 @@ struct TestMesh {
       mesh->addTriangle({a.x, a.y, a.z}, {b.x, b.y, b.z}, {c.x, c.y, c.z}, false);
     }
     shape = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true, true);
+    if (staleGrid) heights = engine::MeshHeightGrid::Build(*mesh);
     if (!(scaling == btVector3(1, 1, 1))) shape->setLocalScaling(scaling);
+    if (!staleGrid) heights = engine::MeshHeightGrid::Build(*mesh);
+    shape->setUserPointer(&heights.value());
     object.setCollisionShape(shape.get());
     object.setWorldTransform(pose);
   }
   std::unique_ptr<btTriangleMesh> mesh;
   std::unique_ptr<btBvhTriangleMeshShape> shape;
+  std::optional<engine::MeshHeightGrid> heights;
   btCollisionObject object;
 };
 
@@ -147,13 +155,17 @@ std::vector<std::pair<btVector3, btVector3>> PatchRays(const PatchMesh& road, co
     rays.emplace_back(edge + btVector3(0, 2, 0), edge - btVector3(0, 2, 0));  // onto a shared edge
     const btVector3 vertex = corner(t + 2);
     rays.emplace_back(vertex + btVector3(0.5f, 3, -0.25f), vertex - btVector3(0.5f, 3, -0.25f));  // through a vertex
+    // Level with a vertex, a hair above and below it: the height grid's edge cases.
+    for (const float rise : {-1e-3f, -1e-5f, 0.0f, 1e-5f, 1e-3f, 2e-2f})
+      rays.emplace_back(vertex + btVector3(-3, rise, 0.5f), vertex + btVector3(3, rise, -0.5f));
   }
   return rays;
 }
 
 // Bullet's ray test of one object and the walk, from the same starting state, must report the
-// same thing. The table covers a mesh at rest, one turned and moved, one scaled by its shape,
-// a hit already found by an earlier object, and the triangle test's own options.
+// same thing. The table covers a mesh at rest, one turned and moved, one scaled by its shape
+// (with its grid built before the scaling too), a hit already found by an earlier object, and
+// the triangle test's own options.
 TEST(MeshRayCastTest, EveryRayEndsOnTheTriangleBulletsOwnTestFinds) {
   const std::vector<PatchMesh> patch = LoadLevelPatch();
   ASSERT_EQ(patch.size(), 2u);
@@ -166,12 +178,14 @@ TEST(MeshRayCastTest, EveryRayEndsOnTheTriangleBulletsOwnTestFinds) {
     btVector3 scaling;
     float start;
     unsigned int flags;
+    bool staleGrid = false;
   };
   const unsigned int gjk = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   const Case cases[] = {
       {"at rest", rest, {1, 1, 1}, 1.0f, gjk},
       {"turned and moved", turned, {1, 1, 1}, 1.0f, gjk},
       {"scaled", rest, {1.5f, 0.5f, 2.0f}, 1.0f, gjk},
+      {"scaled after its height grid was built", rest, {1.5f, 0.5f, 2.0f}, 1.0f, gjk, true},
       {"after a nearer hit", rest, {1, 1, 1}, 0.4f, gjk},
       {"back faces left out, normals unflipped", turned, {1, 1, 1}, 1.0f,
        btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_KeepUnflippedNormal},
@@ -179,7 +193,7 @@ TEST(MeshRayCastTest, EveryRayEndsOnTheTriangleBulletsOwnTestFinds) {
   for (const Case& c : cases)
     for (const PatchMesh& part : patch) {
       SCOPED_TRACE(std::string(c.name) + ", " + part.name);
-      TestMesh mesh(part, c.pose, c.scaling);
+      TestMesh mesh(part, c.pose, c.scaling, c.staleGrid);
       const btTransform scaled(c.pose.getBasis().scaled(c.scaling), c.pose.getOrigin());
       int hits = 0;
       for (const auto& [from, to] : PatchRays(patch[0], scaled)) {
