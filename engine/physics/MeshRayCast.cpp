@@ -293,9 +293,11 @@ bool CastRayAtTriangleMesh(const btVector3& from, const btVector3& to, const btC
   const btTransform toLocal = pose.inverse();
   const btVector3 fromLocal = toLocal * from;
   const btVector3 toLocalPoint = toLocal * to;
-  // Most rays pass wholly above or below the triangles under them, and meet nothing.
+  // Most rays pass wholly above or below the triangles under them, and meet nothing; only the
+  // part of the ray before the nearest hit so far can still bring a hit.
+  const btScalar reach = std::min(result.m_closestHitFraction, btScalar(1));
   if (const auto* heights = static_cast<const MeshHeightGrid*>(mesh.getUserPointer());
-      heights && !heights->MayHit(fromLocal, toLocalPoint, source.getScaling()))
+      heights && !heights->MayHit(fromLocal, fromLocal.lerp(toLocalPoint, reach), source.getScaling()))
     return true;
   TriangleSource triangles(source);
   NearestTriangle test(fromLocal, toLocalPoint, result.m_flags);
