@@ -1,5 +1,7 @@
 #include "vehicles/Skidmark.h"
 
+#include <algorithm>
+
 #include "engine/assets/Material.h"
 #include "engine/assets/Mesh.h"
 #include "engine/core/SceneObject.h"
@@ -103,20 +105,39 @@ void Skidmark::UpdateSkidmarksMesh(int index) {
   const std::uint32_t quad[6] = {base, base + 2, base + 1, base + 2, base + 3, base + 1};
   for (std::size_t k = 0; k < 6; ++k) triangles[t + k] = quad[k];
   updated = true;
+  changedFrom_ = std::min(changedFrom_, index);
+  changedTo_ = std::max(changedTo_, index);
 }
 
 void Skidmark::OnLateUpdate() {
   if (!updated || !marksMesh) return;
   updated = false;
   engine::Mesh& mesh = *marksMesh;
-  mesh.vertices = vertices;
-  mesh.normals = normals;
-  mesh.uv = uvs;
-  mesh.colors.resize(colors.size());
-  for (std::size_t i = 0; i < colors.size(); ++i)
+  // Only the quads written since the last copy are copied again, once the mesh holds the whole
+  // ring: the ring is a few hundred kilobytes, and some wheel skids in most frames of a race.
+  std::size_t from = static_cast<std::size_t>(changedFrom_), to = static_cast<std::size_t>(changedTo_) + 1;
+  if (mesh.vertices.size() != vertices.size() || mesh.triangles().size() != triangles.size()) {
+    from = 0;
+    to = MAX_MARKS;
+    mesh.vertices.resize(vertices.size());
+    mesh.normals.resize(normals.size());
+    mesh.uv.resize(uvs.size());
+    mesh.colors.resize(colors.size());
+    mesh.triangles().resize(triangles.size());  // in the kept storage, not a fresh list
+  }
+  changedFrom_ = MAX_MARKS;
+  changedTo_ = -1;
+  const auto copy = [](const auto& source, auto& target, std::size_t first, std::size_t last) {
+    std::copy(source.begin() + static_cast<std::ptrdiff_t>(first), source.begin() + static_cast<std::ptrdiff_t>(last),
+              target.begin() + static_cast<std::ptrdiff_t>(first));
+  };
+  copy(vertices, mesh.vertices, from * 4, to * 4);
+  copy(normals, mesh.normals, from * 4, to * 4);
+  copy(uvs, mesh.uv, from * 4, to * 4);
+  copy(triangles, mesh.triangles(), from * 6, to * 6);
+  for (std::size_t i = from * 4; i < to * 4; ++i)
     mesh.colors[i] = engine::Color{colors[i].r / 255.0f, colors[i].g / 255.0f, colors[i].b / 255.0f,
                                    colors[i].a / 255.0f};
-  mesh.triangles() = triangles;  // copied into the kept storage, not a fresh list each update
   if (!haveSetBounds) {
     mesh.set_bounds(engine::Bounds{Vector3::zero(), Vector3{5000, 5000, 5000}});
     haveSetBounds = true;

@@ -84,6 +84,7 @@ class Skidmark : public engine::Behaviour {
   std::vector<std::uint32_t> triangles;
   bool updated = false;
   bool haveSetBounds = false;
+  int changedFrom_ = MAX_MARKS, changedTo_ = -1;  // the sections whose quads the mesh lacks
 };
 
 }  // namespace Kestrel

@@ -81,4 +81,39 @@ TEST_F(SkidmarkTest, TheRingOverwritesItsOldestSectionAndClearingKeepsTheRing) {
   EXPECT_EQ(marks->drawnQuads(), 1);
 }
 
+// The mesh takes only the quads written since its last update; it must end up as it would with
+// the whole ring copied at once, through a ring that wraps and a clear.
+TEST(SkidmarkMeshTest, TheMeshUpdatedFrameByFrameMatchesOneCopiedWhole) {
+  engine::World stepped, once;
+  Skidmark& often = stepped.CreateObject("Skidmarks").AddComponent<Skidmark>();
+  Skidmark& whole = once.CreateObject("Skidmarks").AddComponent<Skidmark>();
+  stepped.Step(0.02f);
+  once.Step(0.02f);
+  int lastOften = -1, lastWhole = -1;
+  for (int i = 0; i < Skidmark::MAX_MARKS + 300; ++i) {
+    const bool newStrip = i % 37 == 0;
+    const Vector3 at{static_cast<float>(i % 5), 0.01f * static_cast<float>(i % 3), 1.5f * static_cast<float>(i)};
+    const float intensity = 0.1f + 0.8f * static_cast<float>(i % 7) / 7.0f;
+    lastOften = often.AddSkidMark(at, Vector3::up(), intensity, newStrip ? -1 : lastOften);
+    lastWhole = whole.AddSkidMark(at, Vector3::up(), intensity, newStrip ? -1 : lastWhole);
+    if (i == 700) {
+      often.ClearSkidmarks();
+      whole.ClearSkidmarks();
+    }
+    if (i % 7 == 0) stepped.Step(0.02f);
+  }
+  stepped.Step(0.02f);
+  once.Step(0.02f);
+  const engine::Mesh& a = *often.mesh();
+  const engine::Mesh& b = *whole.mesh();
+  ASSERT_EQ(a.vertices.size(), b.vertices.size());
+  EXPECT_TRUE(a.vertices == b.vertices);
+  EXPECT_TRUE(a.normals == b.normals);
+  EXPECT_TRUE(a.uv == b.uv);
+  ASSERT_EQ(a.colors.size(), b.colors.size());
+  for (std::size_t i = 0; i < a.colors.size(); ++i) ASSERT_EQ(a.colors[i].a, b.colors[i].a) << "vertex " << i;
+  EXPECT_TRUE(a.subMeshes.at(0) == b.subMeshes.at(0));
+  EXPECT_GT(often.drawnQuads(), 500);
+}
+
 }  // namespace
