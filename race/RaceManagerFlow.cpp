@@ -182,7 +182,9 @@ void RaceManager::AllOpponentsEliminated() {
 void RaceManager::EndRace(int rank) {
   StartRoutine(EndRaceRoutine());
   raceCompleted = true;
-  CalculateRaceRewards(rank);
+  // A race the game calls failed (a bus level out of time) ends like a finish but earns nothing.
+  const RaceOutcome* outcome = engine::FindActive<RaceOutcome>(world());
+  if (!outcome || !outcome->PlayerRaceFailed()) CalculateRaceRewards(rank);
   StopRecording();
 }
 
