@@ -92,11 +92,13 @@ void GameManager::LoadRaceObjective() {
   const Levels& row = engine::At(levels, CurrentLevel() - 1, "levels");
   if (engine::Text* text = objectiveText.get()) text->text = row.levelObjective;
   world().time().set_timeScale(0.0f);
+  briefing_ = true;
 }
 
 void GameManager::StartRace() {
   if (engine::SceneObject* panel = objectivePanel.get()) panel->SetActive(false);
   world().time().set_timeScale(1.0f);
+  briefing_ = false;
 }
 
 void GameManager::ShowTimer() {

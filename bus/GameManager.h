@@ -53,6 +53,7 @@ class GameManager : public engine::Behaviour, public Kestrel::RaceOutcome {
   // Kestrel::RaceOutcome
   bool PlayerRaceFailed() const override;
   std::string NextRace() override;
+  bool HoldsRace() const override { return briefing_; }
 
   /// "{0:00}:{1:00}": whole minutes and whole seconds.
   static std::string FormatTimer(float seconds);
@@ -67,4 +68,6 @@ class GameManager : public engine::Behaviour, public Kestrel::RaceOutcome {
 
   float timer_ = 0;
   bool isTimerOver_ = false;
+  // The objective is up and game time stopped until the player confirms it.
+  bool briefing_ = false;
 };

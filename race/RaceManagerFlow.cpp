@@ -9,10 +9,12 @@
 #include "engine/math/TextFormat.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/reflect/FindByType.h"
 #include "engine/vehicle/CarController.h"
 #include "hud/RaceUI.h"
 #include "race/PlayerData.h"
 #include "race/RaceManager.h"
+#include "race/RaceOutcome.h"
 #include "race/RankManager.h"
 #include "race/Statistics.h"
 #include "replay/ReplayManager.h"
@@ -115,6 +117,8 @@ void RaceManager::SwitchRaceState(RaceState state) {
 
 void RaceManager::PauseRace() {
   if (raceCompleted || _raceState == RaceState::StartingGrid) return;
+  if (const RaceOutcome* outcome = engine::FindActive<RaceOutcome>(world()); outcome && outcome->HoldsRace())
+    return;
   if (_raceState == RaceState::Paused) {
     SwitchRaceState(RaceState::Racing);
     world().time().set_timeScale(1);
@@ -178,7 +182,9 @@ void RaceManager::AllOpponentsEliminated() {
 void RaceManager::EndRace(int rank) {
   StartRoutine(EndRaceRoutine());
   raceCompleted = true;
-  CalculateRaceRewards(rank);
+  // A race the game calls failed (a bus level out of time) ends like a finish but earns nothing.
+  const RaceOutcome* outcome = engine::FindActive<RaceOutcome>(world());
+  if (!outcome || !outcome->PlayerRaceFailed()) CalculateRaceRewards(rank);
   StopRecording();
 }
 

@@ -7,9 +7,12 @@
 namespace engine {
 
 void Text::Paint(UiPainter& painter, const Rect& box, float alpha) const {
-  if (text.empty()) return;
+  if (text.empty() || drawColor(alpha).a <= 0.0f) return;
+  painter.DrawText(text, box, StyleIn(painter, box, alpha));
+}
+
+TextStyle Text::StyleIn(UiPainter& painter, const Rect& box, float alpha) const {
   const Color c = drawColor(alpha);
-  if (c.a <= 0.0f) return;
   const RectTransform* layout = rectTransform();
   const float scale = layout ? layout->screenScale() : 1.0f;
   TextStyle style;
@@ -22,13 +25,12 @@ void Text::Paint(UiPainter& painter, const Rect& box, float alpha) const {
   style.effectColor = effectColor;
   style.effectColor.a *= c.a;
   style.effectOffset = effectDistance * scale;
-  float pixels = static_cast<float>(fontSize) * scale;
+  style.pixelSize = static_cast<float>(fontSize) * scale;
   if (bestFit) {
-    pixels = painter.FitTextSize(text, box, style, static_cast<float>(minSize) * scale,
-                                 static_cast<float>(maxSize) * scale);
+    style.pixelSize = painter.FitTextSize(text, box, style, static_cast<float>(minSize) * scale,
+                                          static_cast<float>(maxSize) * scale);
   }
-  style.pixelSize = pixels;
-  painter.DrawText(text, box, style);
+  return style;
 }
 
 }  // namespace engine

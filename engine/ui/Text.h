@@ -8,6 +8,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/render/TextAnchor.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UiPainter.h"
 
 namespace engine {
 
@@ -33,6 +34,8 @@ class Text : public Graphic {
   void SetText(const std::string& value) { text = value; }
 
   void Paint(UiPainter& painter, const Rect& box, float alpha) const override;
+  // How the text is drawn in `box` (screen pixels): colours, effect and the size bestFit chose.
+  TextStyle StyleIn(UiPainter& painter, const Rect& box, float alpha) const;
 };
 
 }  // namespace engine

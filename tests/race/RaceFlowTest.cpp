@@ -3,6 +3,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/physics/RigidBody.h"
 #include "race/PlayerData.h"
+#include "race/RaceOutcome.h"
 #include "tests/support/RaceFixture.h"
 
 namespace {
@@ -208,6 +209,26 @@ TEST_F(RaceRewardsTest, FirstPlacePaysAndUnlocks) {
   track.Run(2.9f);
   EXPECT_NE(race->_raceState, RaceManager::RaceState::Complete);
   track.Run(0.2f);
+  EXPECT_EQ(race->_raceState, RaceManager::RaceState::Complete);
+}
+
+// The game's verdict on the player's race (a bus level that ran out of time).
+class FailedOutcome : public engine::Behaviour, public Kestrel::RaceOutcome {
+ public:
+  bool PlayerRaceFailed() const override { return true; }
+  std::string NextRace() override { return ""; }
+};
+
+TEST_F(RaceRewardsTest, AFailedRaceEndsButPaysAndUnlocksNothing) {
+  track.world.CreateObject("Level").AddComponent<FailedOutcome>();
+  track.prefs().SetInt("Currency", 1000);
+  race->EndRace(1);
+  EXPECT_EQ(track.prefs().GetInt("Currency"), 1000);
+  EXPECT_FALSE(track.prefs().HasKey("Coach"));
+  EXPECT_FALSE(track.prefs().HasKey("Harbour"));
+  EXPECT_EQ(track.ui->rewardCurrencyText, "");
+  EXPECT_TRUE(race->raceCompleted);
+  track.Run(3.1f);
   EXPECT_EQ(race->_raceState, RaceManager::RaceState::Complete);
 }
 
