@@ -41,10 +41,14 @@ def stretch():
     return rect((0, 0), (1, 1), (0, 0), (0, 0))
 
 
-def text(value, size, bold=False, align="MiddleCenter", color=WHITE, effect="Outline"):
-    return {"type": "Text", "text": value, "fontSize": size, "fontStyle": "Bold" if bold else "Normal",
-            "alignment": align, "color": list(color), "effect": effect, "effectColor": OUTLINE,
-            "wrap": False, "raycastTarget": False}
+def text(value, size, bold=False, align="MiddleCenter", color=WHITE, effect="Outline", shrink_to=None):
+    """A text; with `shrink_to`, one that shrinks down to that size to fit its box."""
+    t = {"type": "Text", "text": value, "fontSize": size, "fontStyle": "Bold" if bold else "Normal",
+         "alignment": align}
+    if shrink_to is not None:
+        t.update({"bestFit": True, "minSize": shrink_to, "maxSize": size})
+    t.update({"color": list(color), "effect": effect, "effectColor": OUTLINE, "wrap": False, "raycastTarget": False})
+    return t
 
 
 def image(color, **extra):
@@ -125,12 +129,12 @@ def race_panel():
             label("BestLapTime", rect((0, 1), (1, 1), (14, -64), (-28, 28), (0, 1)), text("", 22, align="MiddleLeft", color=MUTED)),
             label("TotalTime", rect((0, 1), (1, 1), (14, -92), (-28, 28), (0, 1)), text("", 22, bold=True, align="MiddleLeft")),
         ]),
-        # Below the minimap, which the map camera draws in the top left corner.
         # Below the minimap, which the map camera draws in the top left corner. Each row has its
         # own backing, so that a short field leaves no empty box.
         obj("Standings", [rect((0, 1), (0, 1), (19, -292), (256, CAPTION_HEIGHT + 4 + 6 * 34), (0, 1))], rows),
         obj("Speedometer", [rect((1, 0), (1, 0), (-16, 16), (260, 132), (1, 0)), image(PANEL)], [
-            label("Speed", rect((0, 1), (1, 1), (-16, -6), (-32, 66), (0.5, 1)), text("0KMH", 58, bold=True, align="MiddleRight")),
+            label("Speed", rect((0, 1), (1, 1), (0, -6), (-32, 66), (0.5, 1)),
+                  text("0KMH", 58, bold=True, align="MiddleRight", shrink_to=30)),
             label("GearCaption", rect((0, 0), (0, 0), (16, 30), (80, 24), (0, 0)), text("GEAR", 18, bold=True, align="MiddleLeft", color=MUTED)),
             label("Gear", rect((0, 0), (0, 0), (86, 24), (60, 38), (0, 0)), text("0", 34, bold=True, align="MiddleLeft", color=ACCENT)),
             obj("BarBack", [rect((0, 0), (1, 0), (0, 12), (-32, 10), (0.5, 0)), image(PANEL_LIGHT)]),
