@@ -141,6 +141,33 @@ TEST_F(PhysicsTest, ChildCollidersMakeOneCompoundBody) {
   EXPECT_NEAR(car.GetComponent<RigidBody>()->worldCenterOfMass().x, 0.0f, 1e-3f);
 }
 
+// A collider put under a body, and one taken out from under it, change body with their parent:
+// the first is then part of the body, the second a fixed collider of its own.
+TEST_F(PhysicsTest, ACollidersBodyFollowsItsParent) {
+  SceneObject& body = Box("Body", {0, 10, 0});
+  SceneObject& post = world.CreateObject("Post");
+  post.transform().set_position({5, 10, 0});
+  post.AddComponent<BoxCollider>();
+  SceneObject& fin = world.CreateObject("Fin", &body.transform());
+  fin.transform().set_localPosition({-5, 0, 0});
+  fin.AddComponent<BoxCollider>();
+  Step(0.2f);  // settled into the world as they stand
+  post.transform().SetParent(&body.transform(), true);
+  fin.transform().SetParent(nullptr, true);
+  const float left = fin.transform().position().y;
+  Step(0.5f);
+  const RigidBody* rigid = body.GetComponent<RigidBody>();
+  const auto onPost = physics().Raycast({5, 20, 0}, Vector3::down(), 50.0f);
+  ASSERT_TRUE(onPost.has_value());
+  EXPECT_EQ(onPost->rigidbody, rigid);
+  EXPECT_NEAR(onPost->point.y, post.transform().position().y + 0.5f, 1e-3f);
+  const auto onFin = physics().Raycast({-5, 20, 0}, Vector3::down(), 50.0f);
+  ASSERT_TRUE(onFin.has_value());
+  EXPECT_EQ(onFin->rigidbody, nullptr);
+  EXPECT_NEAR(onFin->point.y, left + 0.5f, 1e-3f);
+  EXPECT_LT(body.transform().position().y, left - 1.0f);  // the body fell on without it
+}
+
 TEST_F(PhysicsTest, SleepingAndWaking) {
   Ground(0.0f);
   SceneObject& box = Box("Box", {0, 0.5f, 0});
