@@ -104,14 +104,12 @@ void Skidmark::UpdateSkidmarksMesh(int index) {
   const auto base = static_cast<std::uint32_t>(v);
   const std::uint32_t quad[6] = {base, base + 2, base + 1, base + 2, base + 3, base + 1};
   for (std::size_t k = 0; k < 6; ++k) triangles[t + k] = quad[k];
-  updated = true;
   changedFrom_ = std::min(changedFrom_, index);
   changedTo_ = std::max(changedTo_, index);
 }
 
 void Skidmark::OnLateUpdate() {
-  if (!updated || !marksMesh) return;
-  updated = false;
+  if (changedTo_ < 0 || !marksMesh) return;
   engine::Mesh& mesh = *marksMesh;
   // Only the quads written since the last copy are copied again, once the mesh holds the whole
   // ring: the ring is a few hundred kilobytes, and some wheel skids in most frames of a race.

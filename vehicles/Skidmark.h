@@ -82,9 +82,8 @@ class Skidmark : public engine::Behaviour {
   std::vector<Color32> colors;
   std::vector<engine::Vector2> uvs;
   std::vector<std::uint32_t> triangles;
-  bool updated = false;
   bool haveSetBounds = false;
-  int changedFrom_ = MAX_MARKS, changedTo_ = -1;  // the sections whose quads the mesh lacks
+  int changedFrom_ = MAX_MARKS, changedTo_ = -1;  // the sections whose quads the mesh lacks (none: -1)
 };
 
 }  // namespace Kestrel

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/physics/MeshTriangles.h"
+
 namespace engine {
 
 namespace {
@@ -18,32 +20,19 @@ bool Finite(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v
 // so that far-off points stay defined).
 int CellAt(float offset, int count) { return static_cast<int>(std::clamp(offset, 0.0f, static_cast<float>(count - 1))); }
 
-// The vertices of each triangle of the mesh's one part, scaled, in index order; false (and
-// nothing read) for a layout the mesh's ray walk does not read either.
+// Each triangle of the mesh's one part, scaled; false when there is none the mesh's ray walk
+// would read (no triangles, or a layout it does not know).
 template <class Visit>
 bool ForEachTriangle(const btStridingMeshInterface& mesh, Visit&& visit) {
   if (mesh.getNumSubParts() != 1) return false;
-  const unsigned char* vertices = nullptr;
-  const unsigned char* indices = nullptr;
-  int vertexCount = 0, vertexStride = 0, indexStride = 0, faceCount = 0;
-  PHY_ScalarType vertexType = PHY_FLOAT, indexType = PHY_INTEGER;
-  mesh.getLockedReadOnlyVertexIndexBase(&vertices, vertexCount, vertexType, vertexStride, &indices, indexStride,
-                                        faceCount, indexType, 0);
-  const bool known = vertexType == PHY_FLOAT && (indexType == PHY_INTEGER || indexType == PHY_SHORT);
-  const btVector3& scaling = mesh.getScaling();
-  for (int t = 0; known && t < faceCount; ++t) {
-    const unsigned char* face = indices + t * indexStride;
-    btVector3 corners[3];
-    for (int j = 0; j < 3; ++j) {
-      const int index = indexType == PHY_SHORT ? reinterpret_cast<const unsigned short*>(face)[j]
-                                               : static_cast<int>(reinterpret_cast<const unsigned int*>(face)[j]);
-      const float* v = reinterpret_cast<const float*>(vertices + index * vertexStride);
-      corners[j] = btVector3(v[0] * scaling.getX(), v[1] * scaling.getY(), v[2] * scaling.getZ());
-    }
+  TriangleSource triangles(mesh);
+  btVector3 corners[3];
+  const int count = triangles.count();
+  for (int t = 0; t < count; ++t) {
+    triangles.Read(t, corners);
     visit(corners);
   }
-  mesh.unLockReadOnlyVertexBase(0);
-  return known;
+  return count > 0;
 }
 
 }  // namespace

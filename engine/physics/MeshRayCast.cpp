@@ -22,6 +22,7 @@
 #include <limits>
 
 #include "engine/physics/MeshHeightGrid.h"
+#include "engine/physics/MeshTriangles.h"
 
 namespace engine {
 
@@ -46,45 +47,6 @@ class NearestTriangle final : public btTriangleRaycastCallback {
   btVector3 normal_;
   int part_ = 0;
   int triangle_ = 0;
-};
-
-// The vertices of the mesh's one part, read as Bullet's mesh walk reads them. Most rays end
-// before any leaf, so the part is opened at the first triangle read.
-class TriangleSource {
- public:
-  explicit TriangleSource(const btStridingMeshInterface& mesh) : mesh_(mesh) {}
-  ~TriangleSource() {
-    if (open_) mesh_.unLockReadOnlyVertexBase(0);
-  }
-  TriangleSource(const TriangleSource&) = delete;
-  TriangleSource& operator=(const TriangleSource&) = delete;
-
-  // False for a layout this reader does not know (nothing is read then).
-  bool Read(int triangle, btVector3 out[3]) {
-    if (!open_) {
-      mesh_.getLockedReadOnlyVertexIndexBase(&vertices_, vertexCount_, vertexType_, vertexStride_, &indices_,
-                                             indexStride_, faceCount_, indexType_, 0);
-      open_ = true;
-    }
-    if (vertexType_ != PHY_FLOAT || (indexType_ != PHY_INTEGER && indexType_ != PHY_SHORT)) return false;
-    const unsigned char* face = indices_ + triangle * indexStride_;
-    const btVector3& scaling = mesh_.getScaling();
-    for (int j = 2; j >= 0; --j) {
-      const int index = indexType_ == PHY_SHORT ? reinterpret_cast<const unsigned short*>(face)[j]
-                                                : static_cast<int>(reinterpret_cast<const unsigned int*>(face)[j]);
-      const float* v = reinterpret_cast<const float*>(vertices_ + index * vertexStride_);
-      out[j] = btVector3(v[0] * scaling.getX(), v[1] * scaling.getY(), v[2] * scaling.getZ());
-    }
-    return true;
-  }
-
- private:
-  const btStridingMeshInterface& mesh_;
-  bool open_ = false;
-  const unsigned char* vertices_ = nullptr;
-  const unsigned char* indices_ = nullptr;
-  int vertexCount_ = 0, vertexStride_ = 0, indexStride_ = 0, faceCount_ = 0;
-  PHY_ScalarType vertexType_ = PHY_FLOAT, indexType_ = PHY_INTEGER;
 };
 
 // The segment's quantized box against a node's, both ways at once: apart (Bullet's box test
