@@ -4,11 +4,16 @@
 Level 1 of the Gameplay scene runs headless with every bus under the AI driver, at 2, 6, 20 and 100
 racers. Each size runs twice per repeat, a short race and a long one, identical but for the extra
 frames of the long one: their CPU-time difference is the cost of racing alone, without start-up,
-loading and the countdown. Per size the script prints the medians over the repeats of
+loading and the countdown. Races under 20 racers run more extra seconds (up to 120), so that the
+work they measure stands well above the noise of a start-up. The repeats go round by round, every
+size in turn, so that all sizes are measured in the same stretch of the machine's time. Per size
+the script prints the medians over the repeats of
 
   racer-s/CPU-s   racers x extra simulated seconds / extra CPU seconds (whole process)
   us/racer-s      CPU microseconds per racer per simulated second (flat when the cost per racer is)
   ms/frame        CPU milliseconds per 1/60 s frame
+  cost/racer      the cost of one racer against that at 6 racers (or the first size), round by round
+                  (1.00: flat)
 
 The shipped grid has six slots; for bigger races the script runs the game on a copy of the assets
 whose Gameplay scene has more slots, laid along the route behind the grid, alternating lanes as
@@ -31,6 +36,8 @@ import tempfile
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 FRAME_RATE = 60  # headless frames are 1/60 s of game time
 WARMUP_SECONDS = 2  # of racing after the green light, in both races
+FULL_FIELD = 20  # racers from which the long race runs just --seconds
+SMALL_RACE_SECONDS = 120  # the longest a smaller race's extra racing grows to
 LANE_OFFSET = 3.3  # metres either side of the route, as the shipped slots
 SLOT_HEIGHT = 0.25  # metres above the route node, as the shipped slots
 
@@ -112,22 +119,18 @@ def run_race(busgame, assets, workdir, core, racers, seconds):
             float(values["static:Time.time"]))
 
 
-def measure(busgame, core, racers, seconds, repeats):
-    workdir = tempfile.mkdtemp(prefix="race_rate_")
-    try:
-        assets = make_assets(workdir, racers)
-        rates, costs, frames = [], [], []
-        for _ in range(repeats):
-            short_cpu, ran, short_clock = run_race(busgame, assets, workdir, core, racers, WARMUP_SECONDS)
-            long_cpu, _, long_clock = run_race(busgame, assets, workdir, core, racers, WARMUP_SECONDS + seconds)
-            extra_cpu = max(long_cpu - short_cpu, 1e-9)
-            simulated = long_clock - short_clock
-            rates.append(ran * simulated / extra_cpu)
-            costs.append(1e6 * extra_cpu / (ran * simulated))
-            frames.append(1e3 * extra_cpu / (seconds * FRAME_RATE))
-        return ran, statistics.median(rates), statistics.median(costs), statistics.median(frames), rates
-    finally:
-        shutil.rmtree(workdir)
+def extra_seconds(racers, seconds):
+    """Extra racing of the long race: races under 20 racers run longer, up to 120 s, so that their
+    CPU difference stands well above the few hundredths of a second start-ups vary by (a 6-racer
+    race finishes its lap after about 160 s)."""
+    return max(seconds, min(SMALL_RACE_SECONDS, seconds * FULL_FIELD // racers))
+
+
+def measure_once(busgame, core, racers, seconds, assets, workdir):
+    """Racer-seconds per CPU-second of one short and one long race, and the racers that ran."""
+    short_cpu, ran, short_clock = run_race(busgame, assets, workdir, core, racers, WARMUP_SECONDS)
+    long_cpu, _, long_clock = run_race(busgame, assets, workdir, core, racers, WARMUP_SECONDS + seconds)
+    return ran * (long_clock - short_clock) / max(long_cpu - short_cpu, 1e-9), ran
 
 
 def main():
@@ -135,16 +138,41 @@ def main():
     parser.add_argument("--busgame", required=True)
     parser.add_argument("--core", type=int, help="pin the game to this CPU core (taskset)")
     parser.add_argument("--racers", default="2,6,20,100")
-    parser.add_argument("--seconds", type=int, default=40, help="extra simulated seconds of the long race")
+    parser.add_argument("--seconds", type=int, default=40,
+                        help="extra simulated seconds of the long race (at least; smaller races run longer)")
     parser.add_argument("--repeats", type=int, default=3)
     args = parser.parse_args()
     busgame = os.path.abspath(args.busgame)
+    sizes = [int(n) for n in args.racers.split(",")]
 
-    print("racers  racer-s/CPU-s  us/racer-s  ms/frame   (median of %d; each run's racer-s/CPU-s)" % args.repeats)
-    for racers in (int(n) for n in args.racers.split(",")):
-        ran, rate, cost, frame, rates = measure(busgame, args.core, racers, args.seconds, args.repeats)
-        print("%6d  %13.0f  %10.0f  %8.2f   (%s)" % (ran, rate, cost, frame, ", ".join("%.0f" % r for r in rates)),
-              flush=True)
+    workdir = tempfile.mkdtemp(prefix="race_rate_")
+    try:
+        assets = {}
+        for racers in sizes:
+            os.makedirs(os.path.join(workdir, str(racers)))
+            assets[racers] = make_assets(os.path.join(workdir, str(racers)), racers)
+        # Round by round, every size in turn: the machine's speed drifts over minutes, so each
+        # size's runs and each round's ratio to the first size come from the same stretch of time.
+        rates = {racers: [] for racers in sizes}
+        ran = {}
+        for _ in range(args.repeats):
+            for racers in sizes:
+                rate, ran[racers] = measure_once(busgame, args.core, racers, extra_seconds(racers, args.seconds),
+                                                 assets[racers], os.path.join(workdir, str(racers)))
+                rates[racers].append(rate)
+    finally:
+        shutil.rmtree(workdir)
+
+    first = 6 if 6 in sizes else sizes[0]  # the smallest field a cost per racer is held flat from
+    print("racers  seconds  racer-s/CPU-s  us/racer-s  ms/frame  cost/racer vs %d   (median of %d; each round's racer-s/CPU-s)"
+          % (ran[first], args.repeats))
+    for racers in sizes:
+        rate = statistics.median(rates[racers])
+        # The cost per racer against the first size's, round by round (1.00: flat).
+        relative = statistics.median(a / b for a, b in zip(rates[first], rates[racers]))
+        print("%6d  %7d  %13.0f  %10.0f  %8.2f  %17.2f   (%s)" % (
+            ran[racers], extra_seconds(racers, args.seconds), rate, 1e6 / rate, 1e3 * ran[racers] / (rate * FRAME_RATE),
+            relative, ", ".join("%.0f" % r for r in rates[racers])))
 
 
 if __name__ == "__main__":
