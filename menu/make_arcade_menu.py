@@ -57,6 +57,12 @@ def display_vehicle(index, name):
     return o
 
 
+def framed(camera):
+    camera["components"].append({"type": "Kestrel::TurntableCamera", "turntable": {"ref": "/Turntable/Vehicles"},
+                                 "viewArea": {"ref": P + "/TurntableView", "component": "RectTransform"}})
+    return camera
+
+
 def stepper(key, label, operation, y):
     """A row: label, left arrow, value, right arrow."""
     r = fe.rect
@@ -112,8 +118,11 @@ def arcade_menu():
     currency = fe.image("Currency", r((1, 1), pos=(-250, -90), size=(400, 96)), fe.WHITE, "ui_panel", children=[
         fe.text("Caption", "CREDITS", 26, r((0, 0.5), pos=(90, 0), size=(150, 60)), bold=False, colour=fe.MUTED),
         fe.text("Value", "0", 40, r((1, 0.5), pos=(-130, 0), size=(240, 70)), colour=fe.ACCENT)])
+    # The free screen beside the chooser, under the title and the credits, over the paint texts: the
+    # camera frames the vehicle on show inside it. Its edges follow the panels they keep clear of.
+    view = fe.obj("TurntableView", [r((0, 0), (1, 1), pos=(1020, 440), size=(-1050, -600), pivot=(0, 0))])
     panel = fe.obj("Panel", [fe.stretch()], fe.header("ARCADE", M, component="Kestrel::ArcadeMenu") +
-                   [chooser, currency] + custom + texts + buttons)
+                   [chooser, currency, view] + custom + texts + buttons)
     t = P + "/Chooser/"
     manager = {
         "type": "Kestrel::ArcadeMenu",
@@ -145,8 +154,9 @@ def arcade_menu():
                             {"type": "MeshRenderer", "materials": [{"asset": "materials/frontend_turntable"}]}]},
             {"name": "Vehicles", "children": [display_vehicle(i, v[0]) for i, v in enumerate(VEHICLES)]},
         ]},
-        # The car sits right of the chooser panel: the camera looks a little to its left.
-        fe.camera("MenuCamera", (-3.3, 3.4, -11.0), (13, 0, 0), "Skybox", 40),
+        # The camera looks down at the table a little; how far back it stands and how far it is
+        # off to the side follows from the vehicle on show and the free screen beside the chooser.
+        framed(fe.camera("MenuCamera", (-3.3, 3.4, -11.0), (13, 0, 0), "Skybox", 40)),
         fe.canvas("ArcadeCanvas", [panel]),
     ]
     fe.write_scene("ArcadeMenu", objects, "The race kit's arcade menu: track, vehicle, race, paint, rims, race.")

@@ -52,6 +52,7 @@
 #include "vehicles/VehicleLivery.h"
 #include "vehicles/Wheels.h"
 #include "menu/ArcadeMenu.h"
+#include "menu/TurntableCamera.h"
 
 namespace Kestrel {
 
@@ -80,7 +81,7 @@ void RegisterKit() {
                         SurfaceManager::PhysicMaterialSurface, SurfaceManager, Skidmark, Wheels,
                         VehicleLivery, IKRacer, IKBoneViewer>();
   // menu/
-  engine::RegisterTypes<ArcadeTrack, ArcadeVehicle, ArcadeMenu>();
+  engine::RegisterTypes<ArcadeTrack, ArcadeVehicle, ArcadeMenu, TurntableCamera>();
   // hud/
   engine::RegisterTypes<RacerInfoUI, RacingUI, DriftingUI, VehicleUI, DriftResults, Rewards, RaceUI,
                         RacerName::DisplayMode, RacerName, RacerPointer, WaypointArrow, MinimapFollowTarget,
