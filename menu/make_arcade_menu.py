@@ -15,10 +15,10 @@ sys.path.insert(0, os.path.join(HERE, "..", "tools", "city"))
 import make_frontend_assets as fe  # noqa: E402  (the menus' look: panels, buttons, texts)
 import cars  # noqa: E402
 
-# (name on the menu, scene)
+# (name the last choice is stored under, shown name, scene)
 TRACKS = [
-    ("ArcadeCity", "ArcadeCity"),
-    ("ArcadeLake", "ArcadeLake"),
+    ("ArcadeCity", "CITY", "ArcadeCity"),
+    ("ArcadeLake", "LAKE", "ArcadeLake"),
 ]
 # (template under resources/PlayerVehicles, shown name, price in kit currency, a vehicle of the game)
 VEHICLES = [
@@ -126,7 +126,7 @@ def arcade_menu():
     t = P + "/Chooser/"
     manager = {
         "type": "Kestrel::ArcadeMenu",
-        "tracks": [{"trackName": n, "sceneName": s} for n, s in TRACKS],
+        "tracks": [{"trackName": n, "displayName": d, "sceneName": s} for n, d, s in TRACKS],
         "vehicles": [dict({"vehicleName": n, "displayName": d, "price": p, "fromGame": g,
                            "displayObj": {"ref": "/Turntable/Vehicles/" + n}},
                           **({"livery": {"ref": "/Turntable/Vehicles/" + n, "component": "Kestrel::VehicleLivery"}}
