@@ -57,9 +57,7 @@ TurntableExtent TurntableCamera::Measure(const engine::Transform& table, const e
     const engine::Matrix4x4 toTable = table.worldToLocalMatrix() * part->DrawMatrix();
     const engine::Bounds& box = mesh->bounds();
     for (int corner = 0; corner < 8; ++corner) {
-      const Vector3 local{corner & 1 ? box.max().x : box.min().x, corner & 2 ? box.max().y : box.min().y,
-                          corner & 4 ? box.max().z : box.min().z};
-      const Vector3 p = toTable.MultiplyPoint3x4(local);
+      const Vector3 p = toTable.MultiplyPoint3x4(box.Corner(corner));
       extent.radius = std::max(extent.radius, std::hypot(p.x, p.z));
       extent.bottom = any ? std::min(extent.bottom, p.y) : p.y;
       extent.top = any ? std::max(extent.top, p.y) : p.y;

@@ -49,9 +49,7 @@ Rect Projected(const engine::Camera& camera, const engine::SceneObject& vehicle)
     if (!mesh) continue;
     const engine::Bounds& box = mesh->bounds();
     for (int corner = 0; corner < 8; ++corner) {
-      const Vector3 local{corner & 1 ? box.max().x : box.min().x, corner & 2 ? box.max().y : box.min().y,
-                          corner & 4 ? box.max().z : box.min().z};
-      const Vector3 s = camera.WorldToScreenPoint(part->DrawMatrix().MultiplyPoint3x4(local));
+      const Vector3 s = camera.WorldToScreenPoint(part->DrawMatrix().MultiplyPoint3x4(box.Corner(corner)));
       EXPECT_GT(s.z, camera.nearClipPlane);
       x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.x), y1 = std::max(y1, s.y);
     }
