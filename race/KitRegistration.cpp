@@ -14,6 +14,7 @@
 #include "engine/render/RenderRegistration.h"
 #include "engine/ui/UiRegistration.h"
 #include "engine/vehicle/VehicleRegistration.h"
+#include "hud/HudOcclusionFade.h"
 #include "hud/MinimapFollowTarget.h"
 #include "hud/RaceUI.h"
 #include "hud/RaceUIGroups.h"
@@ -85,7 +86,7 @@ void RegisterKit() {
   // hud/
   engine::RegisterTypes<RacerInfoUI, RacingUI, DriftingUI, VehicleUI, DriftResults, Rewards, RaceUI,
                         RacerName::DisplayMode, RacerName, RacerPointer, WaypointArrow, MinimapFollowTarget,
-                        SpeedGauge, TextAlpha, ReplayControls>();
+                        SpeedGauge, TextAlpha, ReplayControls, HudOcclusionFade>();
   // replay/ camera/ audio/
   engine::RegisterTypes<VehicleState, MotorbikeChassisState, GhostVehicle, ReplayManager::ReplayState,
                         ReplayManager::VehicleState, ReplayManager::MotorbikeChassisState, ReplayManager::Racer,
