@@ -31,6 +31,11 @@ void Show(const engine::Ref<engine::SceneObject>& object, bool show) {
   if (engine::SceneObject* o = object.get()) o->SetActive(show);
 }
 
+// A name as the player reads it: the shown name, or the plain name where none is given.
+std::string Shown(const std::string& displayName, const std::string& name) {
+  return displayName.empty() ? name : displayName;
+}
+
 // The race type as the player reads it.
 std::string RaceTypeLabel(const std::string& name) {
   static const std::vector<std::pair<std::string, std::string>> labels = {
@@ -129,7 +134,12 @@ bool ArcadeMenu::Owns(const ArcadeVehicle& vehicle) const {
 
 void ArcadeMenu::Refresh() {
   engine::PrefStore& store = Store();
-  SetText(trackText, tracks.empty() ? "-" : tracks[static_cast<std::size_t>(track_)].trackName);
+  if (tracks.empty()) {
+    SetText(trackText, "-");
+  } else {
+    const ArcadeTrack& track = tracks[static_cast<std::size_t>(track_)];
+    SetText(trackText, Shown(track.displayName, track.trackName));
+  }
   SetText(raceTypeText, RaceTypeLabel(RaceTypes()[static_cast<std::size_t>(raceType_)]));
   SetText(lapsText, std::to_string(laps_));
   SetText(opponentsText, std::to_string(opponents_));
@@ -139,7 +149,7 @@ void ArcadeMenu::Refresh() {
   for (const ArcadeVehicle& v : vehicles) Show(v.displayObj, &v == selected);
   if (!selected) return;
   const bool owned = Owns(*selected);
-  SetText(vehicleText, selected->displayName.empty() ? selected->vehicleName : selected->displayName);
+  SetText(vehicleText, Shown(selected->displayName, selected->vehicleName));
   SetText(priceText, owned ? (selected->fromGame ? "OWNED IN THE GAME" : "OWNED")
                            : "PRICE " + engine::FormatN0(selected->price));
   Show(buyButton, !owned);
@@ -240,7 +250,7 @@ void ArcadeMenu::OnBuyBtnClick() {
   engine::PrefStore& store = Store();
   PlayerData::DeductCurrency(store, selected->price);
   PlayerData::Unlock(store, selected->vehicleName);
-  Say((selected->displayName.empty() ? selected->vehicleName : selected->displayName) + " bought");
+  Say(Shown(selected->displayName, selected->vehicleName) + " bought");
   Refresh();
 }
 
@@ -283,7 +293,9 @@ void ArcadeMenu::OnResetBtnClick() {
 }  // namespace Kestrel
 
 BUSGAME_REFLECT_RECORD(Kestrel::ArcadeTrack) {
-  type.Field("trackName", &Kestrel::ArcadeTrack::trackName).Field("sceneName", &Kestrel::ArcadeTrack::sceneName);
+  type.Field("trackName", &Kestrel::ArcadeTrack::trackName)
+      .Field("displayName", &Kestrel::ArcadeTrack::displayName)
+      .Field("sceneName", &Kestrel::ArcadeTrack::sceneName);
 }
 
 BUSGAME_REFLECT_RECORD(Kestrel::ArcadeVehicle) {

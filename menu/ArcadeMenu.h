@@ -19,9 +19,11 @@ namespace Kestrel {
 
 class VehicleLivery;
 
-// One track: its name on the menu and the scene that races it. Adding a track is one entry.
+// One track: its name (the key the last choice is stored under), its shown name and the scene
+// that races it. Adding a track is one entry.
 struct ArcadeTrack {
   std::string trackName;
+  std::string displayName;
   std::string sceneName;
 };
 

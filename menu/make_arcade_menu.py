@@ -15,10 +15,10 @@ sys.path.insert(0, os.path.join(HERE, "..", "tools", "city"))
 import make_frontend_assets as fe  # noqa: E402  (the menus' look: panels, buttons, texts)
 import cars  # noqa: E402
 
-# (name on the menu, scene)
+# (name the last choice is stored under, shown name, scene)
 TRACKS = [
-    ("ArcadeCity", "ArcadeCity"),
-    ("ArcadeLake", "ArcadeLake"),
+    ("ArcadeCity", "CITY", "ArcadeCity"),
+    ("ArcadeLake", "LAKE", "ArcadeLake"),
 ]
 # (template under resources/PlayerVehicles, shown name, price in kit currency, a vehicle of the game)
 VEHICLES = [
@@ -55,6 +55,12 @@ def display_vehicle(index, name):
     if liveries:
         o["components"] = [dict(liveries[0], enabled=False)]  # the menu applies it
     return o
+
+
+def framed(camera):
+    camera["components"].append({"type": "Kestrel::TurntableCamera", "turntable": {"ref": "/Turntable/Vehicles"},
+                                 "viewArea": {"ref": P + "/TurntableView", "component": "RectTransform"}})
+    return camera
 
 
 def stepper(key, label, operation, y):
@@ -112,12 +118,15 @@ def arcade_menu():
     currency = fe.image("Currency", r((1, 1), pos=(-250, -90), size=(400, 96)), fe.WHITE, "ui_panel", children=[
         fe.text("Caption", "CREDITS", 26, r((0, 0.5), pos=(90, 0), size=(150, 60)), bold=False, colour=fe.MUTED),
         fe.text("Value", "0", 40, r((1, 0.5), pos=(-130, 0), size=(240, 70)), colour=fe.ACCENT)])
+    # The free screen beside the chooser, under the title and the credits, over the paint texts: the
+    # camera frames the vehicle on show inside it. Its edges follow the panels they keep clear of.
+    view = fe.obj("TurntableView", [r((0, 0), (1, 1), pos=(1020, 440), size=(-1050, -600), pivot=(0, 0))])
     panel = fe.obj("Panel", [fe.stretch()], fe.header("ARCADE", M, component="Kestrel::ArcadeMenu") +
-                   [chooser, currency] + custom + texts + buttons)
+                   [chooser, currency, view] + custom + texts + buttons)
     t = P + "/Chooser/"
     manager = {
         "type": "Kestrel::ArcadeMenu",
-        "tracks": [{"trackName": n, "sceneName": s} for n, s in TRACKS],
+        "tracks": [{"trackName": n, "displayName": d, "sceneName": s} for n, d, s in TRACKS],
         "vehicles": [dict({"vehicleName": n, "displayName": d, "price": p, "fromGame": g,
                            "displayObj": {"ref": "/Turntable/Vehicles/" + n}},
                           **({"livery": {"ref": "/Turntable/Vehicles/" + n, "component": "Kestrel::VehicleLivery"}}
@@ -145,8 +154,9 @@ def arcade_menu():
                             {"type": "MeshRenderer", "materials": [{"asset": "materials/frontend_turntable"}]}]},
             {"name": "Vehicles", "children": [display_vehicle(i, v[0]) for i, v in enumerate(VEHICLES)]},
         ]},
-        # The car sits right of the chooser panel: the camera looks a little to its left.
-        fe.camera("MenuCamera", (-3.3, 3.4, -11.0), (13, 0, 0), "Skybox", 40),
+        # The camera looks down at the table a little; how far back it stands and how far it is
+        # off to the side follows from the vehicle on show and the free screen beside the chooser.
+        framed(fe.camera("MenuCamera", (-3.3, 3.4, -11.0), (13, 0, 0), "Skybox", 40)),
         fe.canvas("ArcadeCanvas", [panel]),
     ]
     fe.write_scene("ArcadeMenu", objects, "The race kit's arcade menu: track, vehicle, race, paint, rims, race.")

@@ -14,6 +14,7 @@
 #include "engine/render/RenderRegistration.h"
 #include "engine/ui/UiRegistration.h"
 #include "engine/vehicle/VehicleRegistration.h"
+#include "hud/HudOcclusionFade.h"
 #include "hud/MinimapFollowTarget.h"
 #include "hud/RaceUI.h"
 #include "hud/RaceUIGroups.h"
@@ -52,6 +53,7 @@
 #include "vehicles/VehicleLivery.h"
 #include "vehicles/Wheels.h"
 #include "menu/ArcadeMenu.h"
+#include "menu/TurntableCamera.h"
 
 namespace Kestrel {
 
@@ -80,11 +82,11 @@ void RegisterKit() {
                         SurfaceManager::PhysicMaterialSurface, SurfaceManager, Skidmark, Wheels,
                         VehicleLivery, IKRacer, IKBoneViewer>();
   // menu/
-  engine::RegisterTypes<ArcadeTrack, ArcadeVehicle, ArcadeMenu>();
+  engine::RegisterTypes<ArcadeTrack, ArcadeVehicle, ArcadeMenu, TurntableCamera>();
   // hud/
   engine::RegisterTypes<RacerInfoUI, RacingUI, DriftingUI, VehicleUI, DriftResults, Rewards, RaceUI,
                         RacerName::DisplayMode, RacerName, RacerPointer, WaypointArrow, MinimapFollowTarget,
-                        SpeedGauge, TextAlpha, ReplayControls>();
+                        SpeedGauge, TextAlpha, ReplayControls, HudOcclusionFade>();
   // replay/ camera/ audio/
   engine::RegisterTypes<VehicleState, MotorbikeChassisState, GhostVehicle, ReplayManager::ReplayState,
                         ReplayManager::VehicleState, ReplayManager::MotorbikeChassisState, ReplayManager::Racer,

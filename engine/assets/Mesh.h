@@ -22,6 +22,11 @@ struct Bounds {
   Vector3 min() const { return center - extents; }
   Vector3 max() const { return center + extents; }
   Vector3 size() const { return extents * 2.0f; }
+  // Corner k of 0..7: bit 0 picks the high x, bit 1 the high y, bit 2 the high z.
+  Vector3 Corner(int k) const {
+    const Vector3 lo = min(), hi = max();
+    return {k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z};
+  }
   static Bounds MinMax(const Vector3& lo, const Vector3& hi) { return {(lo + hi) * 0.5f, (hi - lo) * 0.5f}; }
   void Encapsulate(const Vector3& point);
   void Encapsulate(const Bounds& other);

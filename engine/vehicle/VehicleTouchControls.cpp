@@ -1,7 +1,10 @@
 #include "engine/vehicle/VehicleTouchControls.h"
 
 #include <cmath>
+#include <string>
 
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/Texture.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/reflect/Reflect.h"
@@ -89,14 +92,18 @@ VehicleTouchControls* VehicleTouchControls::Find(World& world) {
 
 namespace {
 
+// A pad shows its picture (textures/touch_*, white on a see-through plate) as it is; without one,
+// a plain box of `fallback` marks where it is.
 VehicleTouchPad& MakePad(World& world, Transform& parent, const char* name, Vector2 anchor, Vector2 position,
-                         Vector2 size, Color color) {
+                         Vector2 size, const char* picture, Color fallback) {
   SceneObject& o = world.CreateObject(name, &parent);
   auto& rect = o.AddComponent<RectTransform>();
   rect.anchorMin = rect.anchorMax = anchor;
   rect.anchoredPosition = position;
   rect.sizeDelta = size;
-  o.AddComponent<Image>().color = color;
+  auto& image = o.AddComponent<Image>();
+  image.sprite = world.System<AssetDatabase>().TryLoad<Texture>(std::string("textures/") + picture);
+  image.color = image.sprite ? Color::white() : fallback;
   return o.AddComponent<VehicleTouchPad>();
 }
 
@@ -112,12 +119,16 @@ VehicleTouchControls& VehicleTouchControls::CreateDefault(World& world) {
   const Color accent{1.0f, 0.62f, 0.1f, 0.6f};
   // The pedals sit left of the race HUD's speedometer in the bottom right corner, so that
   // neither hides the other.
-  controls.gasPedal = &MakePad(world, t, "Gas", {1, 0}, {-520, 170}, {170, 250}, accent);
-  controls.brakePedal = &MakePad(world, t, "Brake", {1, 0}, {-720, 140}, {170, 190}, pedal);
-  controls.handbrakeButton = &MakePad(world, t, "Handbrake", {1, 0}, {-720, 320}, {140, 110}, pedal);
-  controls.steerLeftButton = &MakePad(world, t, "SteerLeft", {0, 0}, {140, 150}, {200, 200}, pedal);
-  controls.steerRightButton = &MakePad(world, t, "SteerRight", {0, 0}, {370, 150}, {200, 200}, pedal);
-  controls.steeringWheel = &MakePad(world, t, "SteeringWheel", {0, 0}, {260, 230}, {340, 340}, pedal);
+  controls.gasPedal = &MakePad(world, t, "Gas", {1, 0}, {-520, 170}, {170, 250}, "touch_gas", accent);
+  controls.brakePedal = &MakePad(world, t, "Brake", {1, 0}, {-720, 140}, {170, 190}, "touch_brake", pedal);
+  controls.handbrakeButton =
+      &MakePad(world, t, "Handbrake", {1, 0}, {-720, 320}, {140, 110}, "touch_handbrake", pedal);
+  controls.steerLeftButton =
+      &MakePad(world, t, "SteerLeft", {0, 0}, {140, 150}, {200, 200}, "touch_steer_left", pedal);
+  controls.steerRightButton =
+      &MakePad(world, t, "SteerRight", {0, 0}, {370, 150}, {200, 200}, "touch_steer_right", pedal);
+  controls.steeringWheel =
+      &MakePad(world, t, "SteeringWheel", {0, 0}, {260, 230}, {340, 340}, "touch_wheel", pedal);
   return controls;
 }
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "hud/HudOcclusionFade.h"
 #include "hud/MinimapFollowTarget.h"
 #include "hud/RacerName.h"
 #include "hud/RacerPointer.h"
@@ -142,6 +146,57 @@ TEST_F(LabelTest, ABlinkingTextBlinksInUnscaledTimeAndAnEmptyOneIsLeftAlone) {
   EXPECT_NE(a, 0.8f);
   hudtest::Run(world, 0.2f);
   EXPECT_NE(text.color.a, a) << "it blinks while the game is paused";
+}
+
+// A label under a panel of the race HUD (the pause button's corner) or under the minimap's view
+// fades out, and fades back in, to its own colour, once it is clear of them. The label sits
+// 20 m ahead of the camera; `side` and `up` move it across the screen.
+TEST(HudOcclusionFadeTest, ALabelUnderTheHudFadesOutAndComesBackClearOfIt) {
+  engine::World world;
+  engine::SceneObject& eye = world.CreateObject("Camera");
+  eye.set_tag("MainCamera");
+  eye.AddComponent<engine::Camera>().fieldOfView = 60;
+  engine::SceneObject& map = world.CreateObject("MinimapCamera");
+  auto& minimap = map.AddComponent<engine::Camera>();
+  minimap.depth = 1;
+  minimap.rect = {0.0f, 0.6f, 0.25f, 0.4f};  // the top left corner
+  engine::SceneObject& holder = world.CreateObject("HUD");
+  holder.SetActive(false);
+  auto& ui = holder.AddComponent<Kestrel::RaceUI>();
+  Kestrel::RaceUI::instance = &ui;
+  engine::SceneObject& canvas = world.CreateObject("Canvas");
+  canvas.AddComponent<engine::RectTransform>();
+  canvas.AddComponent<engine::Canvas>();
+  engine::SceneObject& panel = world.CreateObject("RacePanel", &canvas.transform());
+  panel.AddComponent<engine::RectTransform>().StretchToParent();
+  ui.racePanel = &panel;
+  engine::SceneObject& box = world.CreateObject("PositionBox", &panel.transform());
+  auto& rect = box.AddComponent<engine::RectTransform>();
+  rect.anchorMin = rect.anchorMax = {1, 1};
+  rect.pivot = {1, 1};
+  rect.sizeDelta = {400, 200};  // the top right corner
+  box.AddComponent<engine::Image>();
+
+  engine::SceneObject& label = world.CreateObject("Label");
+  auto& fade = label.AddComponent<Kestrel::HudOcclusionFade>();
+  auto& name = world.CreateObject("Name", &label.transform()).AddComponent<engine::TextMesh>();
+  name.text = "Maya";
+  name.color = {1, 1, 1, 0.8f};
+  name.characterSize = 0.3f;
+  struct Case {
+    const char* where;
+    float side, up;
+    bool covered;
+  };
+  for (const Case& c : {Case{"top right, under the panel", 14, 8, true}, Case{"middle", 0, 0, false},
+                        Case{"top left, under the minimap", -14, 8, true}, Case{"below the panel", 14, -2, false}}) {
+    SCOPED_TRACE(c.where);
+    label.transform().set_position({c.side, c.up, 20});
+    hudtest::Run(world, 0.5f);
+    EXPECT_FLOAT_EQ(fade.opacity(), c.covered ? 0.0f : 1.0f);
+    EXPECT_FLOAT_EQ(name.color.a, c.covered ? 0.0f : 0.8f);
+  }
+  Kestrel::RaceUI::instance = nullptr;
 }
 
 TEST(WaypointArrowTest, TheArrowShowsOnlyWhileTheRaceRuns) {

@@ -32,7 +32,7 @@ def git(*args, cwd):
 
 
 def main():
-    if shutil.which("git") is None or not os.path.isdir(os.path.join(REPO, ".git")):
+    if shutil.which("git") is None or not os.path.exists(os.path.join(REPO, ".git")):
         print("not a git checkout: skipped")
         return 0
     with tempfile.TemporaryDirectory() as scratch:

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Paints the game's textures into assets/textures/: road surface and markings, kerbs, pavement,
-grass, building facades, the finish-line chequer and the bus liveries (body and glass per paint).
+grass, building facades, the finish-line chequer, the bus liveries (body and glass per paint) and
+the pictures of the on-screen driving controls (touch_controls.py).
 
 The look is bright and flat: solid colours with a little grain, crisp markings. Pure Python (zlib
 PNG writer), deterministic.
@@ -12,6 +13,8 @@ import random
 import struct
 import sys
 import zlib
+
+import touch_controls
 
 
 def write_png(path, width, height, pixel):
@@ -237,6 +240,8 @@ def main():
         for k, (base, stripe, accent, pattern, tint) in enumerate(paints, start=1):
             livery(os.path.join(target, f"bus{bus}_body_{k}.png"), base, stripe, accent, pattern)
             glass(os.path.join(target, f"bus{bus}_glass_{k}.png"), tint)
+    for name, width, height, shape in touch_controls.PICTURES:
+        touch_controls.paint(write_png, os.path.join(target, name + ".png"), width, height, shape)
 
 
 if __name__ == "__main__":

@@ -390,12 +390,14 @@ def text_mesh(name, y, value, size, color):
 def racer_name():
     return {
         "name": "RacerName",
-        "comment": "The label the race puts over each AI racer; its children show only for the racer ahead.",
+        "comment": "The label the race puts over each AI racer; its children show only for the racer ahead, and "
+                   "fade out while the HUD's panels would cover them.",
         "components": [{"type": "Kestrel::RacerName", "displayMode": "OnlyRankAhead", "positionOffset": [0, 4.4, 0],
                         "visibleDistance": 30,
                         "racerPosition": {"ref": "/RacerName/Position", "component": "TextMesh"},
                         "racerName": {"ref": "/RacerName/Name", "component": "TextMesh"},
-                        "racerDistance": {"ref": "/RacerName/Distance", "component": "TextMesh"}}],
+                        "racerDistance": {"ref": "/RacerName/Distance", "component": "TextMesh"}},
+                       {"type": "Kestrel::HudOcclusionFade", "fadeSpeed": 8.0}],
         "children": [text_mesh("Position", 1.25, "", 0.9, ACCENT), text_mesh("Name", 0.5, "", 0.6, WHITE),
                      text_mesh("Distance", -0.1, "", 0.42, MUTED)],
     }

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "engine/assets/Texture.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/vehicle/CarPlayerInput.h"
 #include "engine/vehicle/VehicleTouchControls.h"
@@ -83,6 +87,26 @@ TEST(VehicleTouchControlsTest, TheWheelFollowsTheDragAndSpringsBackOnRelease) {
   wheel.OnPointerUp(drag);
   for (int i = 0; i < 30; ++i) world.Step(0.02f);
   EXPECT_FLOAT_EQ(wheel.wheelAngle, 0.0f);
+}
+
+// Each control shows a picture of what it does, its own one, drawn in its box's shape so that
+// nothing on it is squashed.
+TEST(VehicleTouchControlsTest, EachControlShowsItsOwnPictureInItsBoxShape) {
+  World world;
+  VehicleTouchControls& touch = VehicleTouchControls::CreateDefault(world);
+  std::set<const Texture*> pictures;
+  for (VehicleTouchPad* pad : {touch.gasPedal.get(), touch.brakePedal.get(), touch.handbrakeButton.get(),
+                               touch.steerLeftButton.get(), touch.steerRightButton.get(), touch.steeringWheel.get()}) {
+    SCOPED_TRACE(pad->gameObject().name());
+    const Image* image = pad->GetComponent<Image>();
+    ASSERT_NE(image, nullptr);
+    ASSERT_NE(image->sprite, nullptr);
+    pictures.insert(image->sprite.get());
+    const Vector2 box = pad->GetComponent<RectTransform>()->sizeDelta;
+    EXPECT_NEAR(static_cast<float>(image->sprite->width()) / static_cast<float>(image->sprite->height()), box.x / box.y,
+                0.02f);
+  }
+  EXPECT_EQ(pictures.size(), 6u);
 }
 
 }  // namespace
