@@ -28,17 +28,16 @@ class HudOcclusionFade : public engine::Behaviour {
   float opacity() const { return opacity_; }
   // The screen box of the label's shown texts, in pixels of `camera`; false when none shows.
   bool ScreenBox(const engine::Camera& camera, engine::Rect& box) const;
-  // The screen boxes the race HUD covers now.
-  std::vector<engine::Rect> HudBoxes(const engine::Camera& main) const;
 
  private:
   struct Faded {
     engine::Ref<engine::TextMesh> text;
     float alpha;  // the text's own alpha, which the fade scales
   };
-  void Apply();
+  const std::vector<Faded>& Texts() const;
 
-  std::vector<Faded> texts_;
+  mutable std::vector<Faded> texts_;
+  mutable bool textsFound_ = false;
   float opacity_ = 1.0f;
 };
 

@@ -12,8 +12,13 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
+#include "engine/math/Rect.h"
 #include "engine/routines/Routine.h"
 #include "hud/RaceUIGroups.h"
+
+namespace engine {
+class Camera;
+}  // namespace engine
 
 namespace Kestrel {
 
@@ -94,6 +99,11 @@ class RaceUI : public engine::Behaviour {
 
   Statistics* player() const { return player_.get(); }
 
+  // The screen boxes (pixels) the race HUD covers now: the shown images of the race panel, and
+  // the views drawn over `main` in a part of the screen (the minimap). Worked out once a frame
+  // for every label that asks, into storage kept from frame to frame.
+  const std::vector<engine::Rect>& CoveredScreenBoxes(const engine::Camera& main);
+
   // What the race last asked the HUD to show, kept whether or not the scene provides the text
   // (a headless test track has none): tests and scripts read these.
   std::string countdownText;
@@ -136,6 +146,10 @@ class RaceUI : public engine::Behaviour {
   static constexpr float k3DLookupInterval = 0.25f;
   float next3DLookup_ = 0.0f;
   mutable std::string bestTimeKey_;
+  std::vector<engine::Rect> covered_;
+  std::vector<engine::Image*> coverImages_;
+  std::uint64_t coveredFrame_ = 0;
+  const engine::Camera* coveredFor_ = nullptr;
 };
 
 }  // namespace Kestrel
