@@ -1,6 +1,7 @@
 #include "hud/HudOcclusionFade.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -27,10 +28,12 @@ bool HudOcclusionFade::ScreenBox(const engine::Camera& camera, engine::Rect& box
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   for (const Faded& faded : Texts()) {
     const engine::TextMesh* text = faded.text.get();
-    if (!text || !text->isActiveAndEnabled() || text->text.empty() || !text->DrawMesh()) continue;
-    const engine::Bounds bounds = text->bounds();
-    for (int corner = 0; corner < 8; ++corner) {
-      const engine::Vector3 s = camera.WorldToScreenPoint(bounds.Corner(corner));
+    if (!text || !text->isActiveAndEnabled() || text->text.empty()) continue;
+    const engine::Bounds bounds = text->laidOutBounds();
+    std::array<engine::Vector3, 8> corners;
+    for (int corner = 0; corner < 8; ++corner) corners[static_cast<std::size_t>(corner)] = bounds.Corner(corner);
+    camera.WorldToScreenPoints(corners, corners);
+    for (const engine::Vector3& s : corners) {
       if (s.z <= 0) return false;  // partly behind the camera: the label is not on screen
       x0 = any ? std::min(x0, s.x) : s.x, y0 = any ? std::min(y0, s.y) : s.y;
       x1 = any ? std::max(x1, s.x) : s.x, y1 = any ? std::max(y1, s.y) : s.y;
@@ -42,6 +45,13 @@ bool HudOcclusionFade::ScreenBox(const engine::Camera& camera, engine::Rect& box
 }
 
 void HudOcclusionFade::OnLateUpdate() {
+  // Between fades a label looks a few times a second: most labels show nothing most of the time,
+  // every label looked at costs the frame its data, and a fade that starts a tenth of a second
+  // late is not seen. During a fade it moves every frame.
+  const float now = world().time().unscaledTime();
+  const bool fading = opacity_ > 0.0f && opacity_ < 1.0f;
+  if (!fading && now < nextLook_) return;
+  nextLook_ = now + kLookInterval;
   RaceUI* hud = RaceUI::instance.get();
   const engine::Camera* camera = engine::Camera::main(world());
   engine::Rect label;

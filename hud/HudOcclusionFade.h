@@ -39,6 +39,8 @@ class HudOcclusionFade : public engine::Behaviour {
   mutable std::vector<Faded> texts_;
   mutable bool textsFound_ = false;
   float opacity_ = 1.0f;
+  static constexpr float kLookInterval = 0.1f;  // unscaled seconds between looks, between fades
+  float nextLook_ = 0.0f;
 };
 
 }  // namespace Kestrel

@@ -147,7 +147,8 @@ class RaceUI : public engine::Behaviour {
   float next3DLookup_ = 0.0f;
   mutable std::string bestTimeKey_;
   std::vector<engine::Rect> covered_;
-  std::vector<engine::Image*> coverImages_;
+  const engine::SceneObject* coverPanel_ = nullptr;
+  std::vector<ImageRef> coverImages_;
   std::uint64_t coveredFrame_ = 0;
   const engine::Camera* coveredFor_ = nullptr;
 };

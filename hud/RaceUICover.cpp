@@ -12,10 +12,16 @@ const std::vector<engine::Rect>& RaceUI::CoveredScreenBoxes(const engine::Camera
   coveredFor_ = &main;
   covered_.clear();
   if (const engine::SceneObject* panel = racePanel.get(); panel && panel->activeInHierarchy()) {
-    coverImages_.clear();
-    panel->GetComponentsInChildren(coverImages_);
-    for (const engine::Image* image : coverImages_)
-      if (image->isActiveAndEnabled() && image->color.a > 0)
+    // The panel's images, gathered once: the HUD's layout is the scene's, and which of them show
+    // is read from each frame by frame.
+    if (coverPanel_ != panel) {
+      coverPanel_ = panel;
+      std::vector<engine::Image*> images;
+      panel->GetComponentsInChildren(images, true);
+      coverImages_.assign(images.begin(), images.end());
+    }
+    for (const ImageRef& ref : coverImages_)
+      if (const engine::Image* image = ref.get(); image && image->isActiveAndEnabled() && image->color.a > 0)
         if (const auto* rect = image->GetComponent<engine::RectTransform>()) covered_.push_back(rect->screenRect());
   }
   for (const engine::Camera* view : engine::Camera::allCameras(world()))

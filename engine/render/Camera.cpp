@@ -71,11 +71,27 @@ Matrix4x4 Camera::CalculateObliqueMatrix(const Vector4& clipPlane) const {
   return p;
 }
 
-Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
-  const Vector4 view = worldToCameraMatrix() * ToVector4(world, 1.0f);
-  const Vector4 clip = projectionMatrix() * view;
+namespace {
+Vector3 ToViewport(const Matrix4x4& worldToCamera, const Matrix4x4& projection, const Vector3& world) {
+  const Vector4 view = worldToCamera * ToVector4(world, 1.0f);
+  const Vector4 clip = projection * view;
   const float w = std::fabs(clip.w) > 1e-12f ? clip.w : 1e-12f;
   return {(clip.x / w + 1.0f) * 0.5f, (clip.y / w + 1.0f) * 0.5f, view.z};
+}
+}  // namespace
+
+Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
+  return ToViewport(worldToCameraMatrix(), projectionMatrix(), world);
+}
+
+void Camera::WorldToScreenPoints(std::span<const Vector3> world, std::span<Vector3> screen) const {
+  const Matrix4x4 view = worldToCameraMatrix();
+  const Matrix4x4 projection = projectionMatrix();
+  const Rect r = pixelRect();
+  for (std::size_t i = 0; i < world.size() && i < screen.size(); ++i) {
+    const Vector3 v = ToViewport(view, projection, world[i]);
+    screen[i] = {r.x + v.x * r.width, r.y + v.y * r.height, v.z};
+  }
 }
 
 Vector3 Camera::ViewportToScreenPoint(const Vector3& v) const {

@@ -5,6 +5,7 @@
 // at the bottom left in pixels; viewport points run 0..1; z is the distance along the view axis.
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -65,6 +66,8 @@ class Camera : public Behaviour {
   Matrix4x4 CalculateObliqueMatrix(const Vector4& clipPlane) const;
 
   Vector3 WorldToScreenPoint(const Vector3& world) const;
+  // The same for many points, with the camera's matrices built once (`screen` as long as `world`).
+  void WorldToScreenPoints(std::span<const Vector3> world, std::span<Vector3> screen) const;
   Vector3 WorldToViewportPoint(const Vector3& world) const;
   Vector3 ScreenToWorldPoint(const Vector3& screen) const;
   Vector3 ViewportToWorldPoint(const Vector3& viewport) const;

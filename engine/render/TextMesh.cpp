@@ -30,6 +30,11 @@ Bounds TextMesh::localBounds() const {
   return mesh_->bounds();
 }
 
+Bounds TextMesh::laidOutBounds() const {
+  if (builtFontSize_ < 0) Rebuild();
+  return mesh_->bounds().Transformed(DrawMatrix());
+}
+
 void TextMesh::Rebuild() const {
   builtText_ = text;
   builtFontSize_ = fontSize;

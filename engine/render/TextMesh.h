@@ -31,6 +31,10 @@ class TextMesh : public Renderable {
   const Mesh* DrawMesh() const override;
   // The local box of the laid-out text (for tests and layout).
   Bounds localBounds() const;
+  // The world box of the text as it was last laid out, laid out now only if it never was: for
+  // what looks at a label every frame without changing it (a layout is dear, and a changed colour
+  // or text is laid out again anyway when it is drawn).
+  Bounds laidOutBounds() const;
 
  private:
   void Rebuild() const;

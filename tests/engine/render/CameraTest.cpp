@@ -58,8 +58,12 @@ TEST_F(CameraTest, ScreenPointsRoundTripThroughTheWorld) {
   const Vector3 points[] = {{0, 0, 0}, {10, 3, 40}, {-4, 2, 12}, {3, 4, 5.5f}};
   for (bool ortho : {false, true}) {
     camera->orthographic = ortho;
-    for (const Vector3& p : points) {
+    Vector3 many[std::size(points)];
+    camera->WorldToScreenPoints(points, many);
+    for (std::size_t i = 0; i < std::size(points); ++i) {
+      const Vector3& p = points[i];
       const Vector3 screen = camera->WorldToScreenPoint(p);
+      EXPECT_EQ(many[i], screen) << "the batch projects as one point at a time does";
       ExpectNear(camera->ScreenToWorldPoint(screen), p, 2e-3f);
       ExpectNear(camera->ViewportToWorldPoint(camera->WorldToViewportPoint(p)), p, 2e-3f);
     }
