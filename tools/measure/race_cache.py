@@ -44,7 +44,9 @@ def cachegrind(busgame, assets, workdir, name, racers, seconds, l2):
     with open(script, "w") as f:
         f.write(race_rate.race_script(racers, race_rate.WARMUP_SECONDS + seconds))
     out = os.path.join(workdir, name + ".cg")
-    command = ["valgrind", "--tool=cachegrind", "--cache-sim=yes", "--I1=32768,8,64", "--D1=32768,8,64",
+    # Without address randomisation, so that the heap lies where it lay on the last run: the
+    # simulated cache's conflicts, and so its misses, depend on the addresses.
+    command = ["setarch", os.uname().machine, "--addr-no-randomize", "valgrind", "--tool=cachegrind", "--cache-sim=yes", "--I1=32768,8,64", "--D1=32768,8,64",
                "--LL=%d,16,64" % l2, "--cachegrind-out-file=" + out, busgame, "--headless", "--seed", "1",
                "--scene", "Gameplay", "--assets", assets, "--prefs", ":memory:", "--script", script]
     done = subprocess.run(command, cwd=race_rate.REPO, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
