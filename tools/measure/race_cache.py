@@ -16,7 +16,11 @@ Per racer count it prints, per racer and 1/60 s frame:
   L2 miss    second-level data read misses (each a fetch from the shared cache or memory)
   L2 wmiss   second-level data write misses
 
-A cost per racer that stays flat as racers are added shows as flat L2 misses. With `--functions N`
+A cost per racer that stays flat as racers are added shows as flat L2 misses. The instruction
+counts are exact; the miss counts depend on where the heap places each object, which differs from
+build to build: two builds of one source have differed by a fifth at 20 racers (where the racers'
+data just about fills the second level) and by 5 % at 100. Hold a change to the misses against
+several builds, or take it only when it is larger than that. With `--functions N`
 it also lists the N functions whose L2 read misses per racer-frame grow most from the first racer
 count to the last. Runs take about a minute per 20 racers (in parallel, one core each):
 
