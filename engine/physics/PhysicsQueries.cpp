@@ -323,16 +323,6 @@ void PhysicsWorld::CastRay(const Vector3& origin, const Vector3& direction, cons
 }
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction,
-                                                float maxDistance, std::uint32_t layerMask,
-                                                QueryTriggerInteraction triggers) {
-  RaycastOptions options;
-  options.maxDistance = maxDistance;
-  options.layerMask = layerMask;
-  options.triggers = triggers;
-  return Raycast(origin, direction, options);
-}
-
-std::optional<RaycastHit> PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction,
                                                 const RaycastOptions& options) {
   return CastClosest(origin, direction, options, true);
 }

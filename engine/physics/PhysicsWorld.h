@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -74,10 +75,23 @@ class PhysicsWorld final : public WorldSystem {
   World& world() const { return world_; }
 
   // ---- queries (they see the poses of the last step plus anything moved since)
-  std::optional<RaycastHit> Raycast(const Vector3& origin, const Vector3& direction,
-                                    float maxDistance = kInfinity,
+  // The reach, layers and trigger rule as plain arguments. The reach's type is deduced, so that
+  // braces in its place (`Raycast(origin, direction, {})`) cannot make it a ray 0 m long: they
+  // pick the options form below.
+  std::optional<RaycastHit> Raycast(const Vector3& origin, const Vector3& direction) {
+    return Raycast(origin, direction, RaycastOptions{});
+  }
+  template <class Distance>
+    requires std::is_arithmetic_v<Distance>
+  std::optional<RaycastHit> Raycast(const Vector3& origin, const Vector3& direction, Distance maxDistance,
                                     std::uint32_t layerMask = kDefaultRaycastLayers,
-                                    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                                    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
+    RaycastOptions options;
+    options.maxDistance = static_cast<float>(maxDistance);
+    options.layerMask = layerMask;
+    options.triggers = triggers;
+    return Raycast(origin, direction, options);
+  }
   std::optional<RaycastHit> Raycast(const Vector3& origin, const Vector3& direction,
                                     const RaycastOptions& options);
   // The same query against the simulation exactly as it stands, without first picking up moved

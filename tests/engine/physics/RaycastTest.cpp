@@ -44,6 +44,10 @@ TEST_F(RaycastTest, NearestHitWithPointNormalAndDistance) {
   EXPECT_EQ(hit->transform, &near_->transform());
   EXPECT_FALSE(physics().Raycast({0, 0, 0}, {1, 0, 0}, 4.0f));  // too short
   EXPECT_FALSE(physics().Raycast({0, 0, 0}, {-1, 0, 0}));       // wrong way
+  // Braces in the reach's place are the default options, an endless ray, not a reach of 0 m.
+  EXPECT_TRUE(physics().Raycast({0, 0.2f, 0}, {1, 0, 0}, {}));
+  EXPECT_TRUE(Physics::Raycast(world, {0, 0.2f, 0}, {1, 0, 0}, {}));
+  EXPECT_TRUE(physics().Raycast({0, 0.2f, 0}, {1, 0, 0}, 5));  // a whole number of metres
 }
 
 TEST_F(RaycastTest, LayerMasksAndTheIgnoreRaycastLayer) {
