@@ -228,6 +228,13 @@ def camera(name="MainCamera", position=(0, 0, 0), rotation=(0, 0, 0), clear="Sol
                             "clearFlags": clear, "backgroundColor": [0.06, 0.1, 0.2, 1]}]}
 
 
+def framed_camera(cam, turntable, view_area):
+    """A turntable camera that backs off along its view until the vehicle on show fits the view area."""
+    cam["components"].append({"type": "Kestrel::TurntableCamera", "turntable": {"ref": turntable},
+                              "viewArea": {"ref": view_area, "component": "RectTransform"}})
+    return cam
+
+
 def showroom_light():
     """The sky and sun of a turntable scene."""
     return [
@@ -440,6 +447,10 @@ def store():
                                "ui_bar_back", children=[image("Bar", stretch(4), WHITE, "ui_bar_fill", imageType="Filled",
                                                               fillMethod="Horizontal", fillAmount=0.0)]))
     stats = image("Stats", rect((0, 0.5), pos=(330, 40), size=(600, 420)), WHITE, "ui_panel", children=stat_rows)
+    # The free screen between the stats and the buy/paint buttons, under the title, over the arrows:
+    # the camera frames the bus on show inside it. Each edge is anchored with the widgets it keeps
+    # clear of, so the box follows the layout at any window shape.
+    view = obj("TurntableView", [rect((0, 0.5), (1, 1), pos=(650, -175), size=(-1120, 15), pivot=(0, 0))])
     swatches = []
     # Each bus has paints of its own; the store tints the swatches with the bus on show.
     swatch_colours = {i + 1: paint_swatches(i + 1) for i in range(len(BUSES))}
@@ -482,11 +493,12 @@ def store():
                             {"type": "MeshRenderer", "materials": [{"asset": "materials/frontend_turntable"}]}]},
             {"name": "Buses", "children": [display_bus(i, b[0]) for i, b in enumerate(BUSES)]},
             {"name": "CameraRig", "transform": {"rotation": [0, 210, 0]}, "children": [
-                dict(camera("StoreCamera", (0, 5.0, -21), (11, 0, 0), "Skybox", 40))]},
+                framed_camera(camera("StoreCamera", (0, 5.0, -21), (11, 0, 0), "Skybox", 40),
+                              "/Turntable/Buses", p + "/TurntableView")]},
         ]},
         canvas("StoreCanvas", [
             obj("StorePanel", [stretch()], header("BUS DEPOT", m, component="StoreManager") + [
-                stats,
+                stats, view,
                 button("LeftArrow", None, rect((0.5, 0.5), pos=(-260, -250), size=(110, 110)),
                        [binding(m, "OnChooseBusBtnClick", -1, "StoreManager")], spr="ui_button_dark",
                        extra=[image("Icon", stretch(14), WHITE, "ui_arrow_left")]),

@@ -57,12 +57,6 @@ def display_vehicle(index, name):
     return o
 
 
-def framed(camera):
-    camera["components"].append({"type": "Kestrel::TurntableCamera", "turntable": {"ref": "/Turntable/Vehicles"},
-                                 "viewArea": {"ref": P + "/TurntableView", "component": "RectTransform"}})
-    return camera
-
-
 def stepper(key, label, operation, y):
     """A row: label, left arrow, value, right arrow."""
     r = fe.rect
@@ -156,7 +150,8 @@ def arcade_menu():
         ]},
         # The camera looks down at the table a little; how far back it stands and how far it is
         # off to the side follows from the vehicle on show and the free screen beside the chooser.
-        framed(fe.camera("MenuCamera", (-3.3, 3.4, -11.0), (13, 0, 0), "Skybox", 40)),
+        fe.framed_camera(fe.camera("MenuCamera", (-3.3, 3.4, -11.0), (13, 0, 0), "Skybox", 40), "/Turntable/Vehicles",
+                         P + "/TurntableView"),
         fe.canvas("ArcadeCanvas", [panel]),
     ]
     fe.write_scene("ArcadeMenu", objects, "The race kit's arcade menu: track, vehicle, race, paint, rims, race.")

@@ -5,31 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <string>
 
 #include "app/Application.h"
-#include "app/CommandLine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Renderable.h"
-#include "engine/scenes/SceneManager.h"
-#include "engine/ui/RectTransform.h"
 #include "menu/ArcadeMenu.h"
+#include "tests/app/TurntableFraming.h"
 
 namespace {
 
 using engine::Rect;
-using engine::Vector3;
-
-Rect ScreenRectOf(engine::World& world, const std::string& path) {
-  engine::SceneObject* object = world.Find(path);
-  EXPECT_NE(object, nullptr) << path;
-  const auto* rect = object ? object->GetComponent<engine::RectTransform>() : nullptr;
-  return rect ? rect->screenRect() : Rect{};
-}
+using turntable_framing::ScreenRectOf;
 
 // The screen the menu's widgets leave free to the right of the chooser.
 Rect FreeArea(engine::World& world, const Rect& screen) {
@@ -40,34 +29,10 @@ Rect FreeArea(engine::World& world, const Rect& screen) {
   return Rect::MinMaxRect(ScreenRectOf(world, panel + "Chooser").xMax(), bottom, screen.xMax(), top);
 }
 
-// The screen box of the vehicle's meshes (their corners, not their world boxes, which grow as
-// the table turns).
-Rect Projected(const engine::Camera& camera, const engine::SceneObject& vehicle) {
-  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-  for (const engine::Renderable* part : vehicle.GetComponentsInChildren<engine::Renderable>()) {
-    const engine::Mesh* mesh = part->DrawMesh();
-    if (!mesh) continue;
-    const engine::Bounds& box = mesh->bounds();
-    for (int corner = 0; corner < 8; ++corner) {
-      const Vector3 s = camera.WorldToScreenPoint(part->DrawMatrix().MultiplyPoint3x4(box.Corner(corner)));
-      EXPECT_GT(s.z, camera.nearClipPlane);
-      x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.x), y1 = std::max(y1, s.y);
-    }
-  }
-  return Rect::MinMaxRect(x0, y0, x1, y1);
-}
-
 TEST(ArcadeTurntable, EveryVehicleStandsWholeInTheFreeScreenAtAFairSize) {
-  busgame::AppOptions options;
-  options.headless = true;
-  options.prefsPath = ":memory:";
-  options.assetsDir = std::string(BUSGAME_SOURCE_DIR) + "/assets";
-  busgame::Application app(options);
-  ASSERT_TRUE(app.Start());
+  busgame::Application app(turntable_framing::Headless());
+  ASSERT_NO_FATAL_FAILURE(turntable_framing::ReachMainMenu(app));
   engine::World& world = app.world();
-  // The game's start-up scene first, so the menu knows which buses the player owns.
-  const auto& scenes = world.System<engine::SceneManager>();
-  for (int frame = 0; frame < 600 && scenes.activeSceneName() != "MainMenu"; ++frame) ASSERT_TRUE(app.StepFrame());
   for (const char* bus : {"BUS_1_UNLOCKED", "BUS_2_UNLOCKED", "BUS_3_UNLOCKED"})
     world.System<engine::Prefs>().store().SetString(bus, "Unlocked");
   std::string error;
@@ -87,23 +52,7 @@ TEST(ArcadeTurntable, EveryVehicleStandsWholeInTheFreeScreenAtAFairSize) {
     const engine::SceneObject& vehicle = *menu->SelectedVehicle()->displayObj;
     SCOPED_TRACE(vehicle.name());
     for (int frame = 0; frame < 3; ++frame) ASSERT_TRUE(app.StepFrame());
-    // Over a whole turn: the box it sweeps, and its widest and tallest look.
-    Rect swept = Projected(*camera, vehicle);
-    float widest = 0, tallest = 0;
-    for (int degrees = 0; degrees < 360; degrees += 15) {
-      table->transform().set_localEulerAngles({0, static_cast<float>(degrees), 0});
-      const Rect box = Projected(*camera, vehicle);
-      swept = Rect::MinMaxRect(std::min(swept.xMin(), box.xMin()), std::min(swept.yMin(), box.yMin()),
-                               std::max(swept.xMax(), box.xMax()), std::max(swept.yMax(), box.yMax()));
-      widest = std::max(widest, box.width);
-      tallest = std::max(tallest, box.height);
-    }
-    EXPECT_GE(swept.xMin(), free.xMin());
-    EXPECT_LE(swept.xMax(), free.xMax());
-    EXPECT_GE(swept.yMin(), free.yMin());
-    EXPECT_LE(swept.yMax(), free.yMax());
-    EXPECT_TRUE(widest >= 0.6f * free.width || tallest >= 0.6f * free.height)
-        << "at its widest " << widest << " x " << tallest << " px of " << free.width << " x " << free.height;
+    turntable_framing::ExpectWholeAndFair(turntable_framing::SweepTurn(*camera, vehicle, table->transform()), free);
     menu->OnVehicleBtnClick(1);
   }
 }
