@@ -29,14 +29,25 @@ float VehicleTouchPad::AngleOf(Vector2 screenPoint) const {
   return std::atan2(screenPoint.x - centre.x, screenPoint.y - centre.y) * Mathf::Rad2Deg;
 }
 
+void VehicleTouchPad::ShowPressed(bool held) {
+  if (held == tinted_) return;
+  Image* image = GetComponent<Image>();
+  if (!image) return;
+  if (held) restColor_ = image->color;
+  image->color = held ? restColor_ * pressedTint : restColor_;
+  tinted_ = held;
+}
+
 void VehicleTouchPad::OnPointerDown(const PointerEvent& event) {
   pressed = true;
+  ShowPressed(true);
   grabAngle_ = AngleOf(event.position);
   grabWheel_ = wheelAngle;
 }
 
 void VehicleTouchPad::OnPointerUp(const PointerEvent&) {
   pressed = false;
+  ShowPressed(false);
 }
 
 void VehicleTouchPad::OnDrag(const PointerEvent& event) {
@@ -138,7 +149,8 @@ BUSGAME_REFLECT(engine::VehicleTouchPad) {
   using engine::VehicleTouchPad;
   type.Base<engine::Behaviour>()
       .Field("maxWheelAngle", &VehicleTouchPad::maxWheelAngle)
-      .Field("returnSpeed", &VehicleTouchPad::returnSpeed);
+      .Field("returnSpeed", &VehicleTouchPad::returnSpeed)
+      .Field("pressedTint", &VehicleTouchPad::pressedTint);
 }
 
 BUSGAME_REFLECT(engine::VehicleTouchControls) {

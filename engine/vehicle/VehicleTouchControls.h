@@ -5,6 +5,7 @@
 // overlay; otherwise the first player-driven car builds a default one on a touch screen.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/vehicle/CarPlayerInput.h"
@@ -20,6 +21,8 @@ class VehicleTouchPad : public Behaviour, public PointerHandler {
   float wheelAngle = 0;
   float maxWheelAngle = 120.0f;
   float returnSpeed = 360.0f;  // degrees per second back to centre once let go
+  // Held, the pad's picture darkens by this, so that a thumb on glass can tell the press took.
+  Color pressedTint{0.6f, 0.6f, 0.6f, 1.0f};
 
   void OnUpdate() override;
   void OnPointerDown(const PointerEvent& event) override;
@@ -28,6 +31,9 @@ class VehicleTouchPad : public Behaviour, public PointerHandler {
 
  private:
   float AngleOf(Vector2 screenPoint) const;
+  void ShowPressed(bool held);
+  Color restColor_;  // the picture's colour while not held
+  bool tinted_ = false;
   float grabAngle_ = 0;
   float grabWheel_ = 0;
 };

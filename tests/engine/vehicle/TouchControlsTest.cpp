@@ -84,7 +84,11 @@ TEST(VehicleTouchControlsTest, TheWheelFollowsTheDragAndSpringsBackOnRelease) {
   drag.position = centre + Vector2{100, 0};  // three o'clock: a quarter turn clockwise
   wheel.OnDrag(drag);
   EXPECT_NEAR(wheel.wheelAngle, 90.0f, 0.5f);
+  const Image& picture = *wheel.GetComponent<Image>();
+  EXPECT_LT(picture.color.r, 1.0f) << "a held pad looks held";
+  EXPECT_EQ(picture.color.a, 1.0f);
   wheel.OnPointerUp(drag);
+  EXPECT_EQ(picture.color, Color::white()) << "and looks itself again once let go";
   for (int i = 0; i < 30; ++i) world.Step(0.02f);
   EXPECT_FLOAT_EQ(wheel.wheelAngle, 0.0f);
 }
