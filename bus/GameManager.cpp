@@ -7,7 +7,6 @@
 #include "bus/BusPrefs.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
 #include "engine/reflect/FindByType.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/Text.h"
@@ -110,9 +109,6 @@ void GameManager::ShowTimer() {
 }
 
 void GameManager::OnUpdate() {
-  // START answers the submit key too (Return, a controller's A), so that a player at the
-  // keyboard or with a pad can begin the level without reaching for the pointer.
-  if (briefing_ && world().System<engine::Input>().GetButtonDown("Submit")) StartRace();
   if (!playerStats) {
     if (engine::SceneObject* player = world().FindWithTag("Player"))
       playerStats = player->GetComponent<Kestrel::Statistics>();

@@ -185,11 +185,14 @@ LEVEL_COLOURS = {"normalColor": ACCENT, "highlightedColor": [1.0, 0.72, 0.3, 1],
 
 
 def button(name, label, r, bindings, spr="ui_button_dark", size=40, active=True, label_colour=WHITE, extra=None,
-           colours=None):
+           colours=None, main=False):
+    """`main`: the screen's main action, which the submit key (Return, a pad's A) clicks too."""
     children = [text("Label", label, size, stretch(), colour=label_colour)] if label else []
     look = colours or {"disabledColor": [0.55, 0.55, 0.6, 0.6]}
-    comps = [r, {"type": "Image", "color": WHITE, "sprite": sprite(spr)},
-             dict({"type": "Button", "onClick": bindings}, **look)]
+    press = dict({"type": "Button", "onClick": bindings}, **look)
+    if main:
+        press["clickOnSubmit"] = True
+    comps = [r, {"type": "Image", "color": WHITE, "sprite": sprite(spr)}, press]
     o = obj(name, comps, children + (extra or []), active)
     return o
 
@@ -325,7 +328,7 @@ def main_menu():
         big = name == "PlayButton"
         menu_children.append(button(name, label, rect((0.5, 0.5), pos=(0, y),
                                                       size=(520 if big else 440, 130 if big else 100)),
-                                    [binding(m, op, arg, "MainMenuManager")], spr=spr, size=size))
+                                    [binding(m, op, arg, "MainMenuManager")], spr=spr, size=size, main=big))
     quit_window = image("Window", rect((0.5, 0.5), size=(960, 480)), WHITE, "ui_window", children=[
         text("Question", "Quit the game?", 64, rect((0.5, 1), pos=(0, -120), size=(900, 100))),
         button("YesButton", "YES", rect((0.5, 0), pos=(-180, 110), size=(300, 100)),
@@ -506,7 +509,8 @@ def store():
                        [binding(m, "OnChooseBusBtnClick", 1, "StoreManager")], spr="ui_button_dark",
                        extra=[image("Icon", stretch(14), WHITE, "ui_arrow_right")]),
                 button("SelectButton", "SELECT", rect((1, 0), pos=(-260, 110), size=(380, 120)),
-                       [binding(m, "OnSelectBusBtnClick", component="StoreManager")], spr="ui_button_accent", size=50),
+                       [binding(m, "OnSelectBusBtnClick", component="StoreManager")], spr="ui_button_accent", size=50,
+                       main=True),
                 button("CustomizeButton", "PAINT", rect((1, 0), pos=(-260, 250), size=(380, 100)),
                        [binding(m, "OnCustomizeBusBtnClick", component="StoreManager")], size=40),
                 button("BuyButton", "BUY", rect((1, 0), pos=(-260, 110), size=(380, 120)),

@@ -6,7 +6,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
 #include "engine/math/TextFormat.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/reflect/FindByType.h"
@@ -43,11 +42,6 @@ void RaceUI::OnStart() {
 }
 
 void RaceUI::OnUpdate() {
-  // NEXT on the race-complete panel answers the submit key too (Return, a controller's A), so a
-  // player at the keyboard or with a pad can go on without reaching for the pointer.
-  if (const engine::SceneObject* next = nextBtn.get();
-      next && next->activeInHierarchy() && world().System<engine::Input>().GetButtonDown("Submit"))
-    Next();
   if (player_) {
     UpdateUI();
     VehicleGUI();

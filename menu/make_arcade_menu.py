@@ -104,7 +104,8 @@ def arcade_menu():
     ]
     buttons = [
         fe.button("RaceButton", "RACE", r((1, 0), pos=(-200, 120), size=(320, 120)),
-                  [fe.binding(M, "OnRaceBtnClick", component="Kestrel::ArcadeMenu")], spr="ui_button_accent", size=54),
+                  [fe.binding(M, "OnRaceBtnClick", component="Kestrel::ArcadeMenu")], spr="ui_button_accent", size=54,
+                  main=True),
         fe.button("BuyButton", "BUY", r((1, 0), pos=(-200, 120), size=(320, 120)),
                   [fe.binding(M, "OnBuyBtnClick", component="Kestrel::ArcadeMenu")], spr="ui_button_accent", size=54,
                   active=False),

@@ -25,5 +25,6 @@ void Button::Press() {
 BUSGAME_REFLECT(engine::Button) {
   type.Base<engine::Selectable>()
       .Field("onClick", &engine::Button::onClick)
+      .Field("clickOnSubmit", &engine::Button::clickOnSubmit)
       .Operation("Click", &engine::Button::Click);
 }

@@ -12,6 +12,9 @@ namespace engine {
 class Button : public Selectable {
  public:
   std::vector<UiBinding> onClick;
+  // The screen's main action: the submit input (Return, a controller's A) clicks it while it can
+  // be clicked, so that the keyboard or a pad reaches it without the pointer.
+  bool clickOnSubmit = false;
 
   void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
   void RemoveAllListeners() { listeners_.clear(); }

@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/DevOverlay.h"
@@ -189,9 +190,20 @@ void UiSystem::UpdatePointer(int id, Vector2 position, bool pressedNow, bool rel
   }
 }
 
+// One press clicks one button: the first main action that can be clicked now and that a click at
+// its middle would reach, so not one under a panel drawn over it (the settings over the menu).
+void UiSystem::ClickSubmitButton() {
+  for (Button* button : world_.FindObjectsOfType<Button>()) {
+    if (!button->clickOnSubmit) continue;
+    const auto* rect = button->GetComponent<RectTransform>();
+    if (rect && PointerTargetAt(rect->screenRect().center()) == &button->gameObject() && button->Click()) return;
+  }
+}
+
 void UiSystem::PollInput() {
   Input& input = world_.System<Input>();
   if (input.GetKeyDown(KeyCode::F1)) overlay().Toggle();
+  if (input.HasAxis("Submit") && input.GetButtonDown("Submit")) ClickSubmitButton();
   UpdatePointer(-1, input.mousePosition(), input.GetMouseButtonDown(0), input.GetMouseButtonUp(0), false);
   for (const Touch& touch : input.touches()) {
     const bool ending = touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;

@@ -33,6 +33,9 @@ class UiSystem : public WorldSystem {
   int order() const override { return kOrder; }
   void PollInput() override;
   void Render() override;
+  // Clicks the first button marked as its screen's main action that a click at its middle would
+  // reach now; the submit input does so as it is pressed.
+  void ClickSubmitButton();
 
   // Draws the UI now: lays out, builds the draw list and, with a current GL context, renders it.
   void Draw();

@@ -336,6 +336,7 @@ def level_ui():
                                         dict(image((1, 1, 1, 1)), sprite=asset("templates/frontend/ui_button_accent")),
                                         {"type": "Button", "onClick": [{"target": ref("/GameManager", "GameManager"),
                                                                         "operation": "StartRace"}],
+                                         "clickOnSubmit": True,
                                          "normalColor": [1, 1, 1, 1], "highlightedColor": [1.0, 0.92, 0.8, 1],
                                          "pressedColor": [0.85, 0.72, 0.6, 1]}],
                         children=[obj("Label", [rect((0, 0), (1, 1)), text("START", 34, True)])]),

@@ -70,11 +70,16 @@ def label(name, r, t, active=True):
     return obj(name, [r, t], active=active)
 
 
-def button(name, r, caption, operation, arg=None, color=ACCENT, active=True, target="Kestrel::RaceUI", size=30):
+def button(name, r, caption, operation, arg=None, color=ACCENT, active=True, target="Kestrel::RaceUI", size=30,
+           main=False):
+    """`main`: the screen's main action, which the submit key (Return, a pad's A) clicks too."""
     binding = {"target": {"ref": HUD, "component": target}, "operation": operation}
     if arg is not None:
         binding["arg"] = arg
-    return obj(name, [r, {"type": "Image", "color": list(color)}, {"type": "Button", "onClick": [binding]}],
+    press = {"type": "Button", "onClick": [binding]}
+    if main:
+        press["clickOnSubmit"] = True
+    return obj(name, [r, {"type": "Image", "color": list(color)}, press],
                [label("Label", stretch(), text(caption, size, bold=True))], active=active)
 
 
@@ -266,7 +271,8 @@ def race_complete_panel():
         button("RestartButton", rect((0.5, 0), (0.5, 0), (-250, 20), (220, 64), (0.5, 0)), "RESTART", "Restart", color=grey),
         button("ExitButton", rect((0.5, 0), (0.5, 0), (0, 20), (220, 64), (0.5, 0)), "EXIT", "Exit", color=grey),
         # Shown by the level finish when the player wins a level that is not the last one.
-        button("NextButton", rect((0.5, 0), (0.5, 0), (250, 20), (220, 64), (0.5, 0)), "NEXT LEVEL", "Next", active=False),
+        button("NextButton", rect((0.5, 0), (0.5, 0), (250, 20), (220, 64), (0.5, 0)), "NEXT LEVEL", "Next", active=False,
+               main=True),
         # Under the panel: watch the race again, or keep it to watch in a later run.
         # The saved one plays in place of this race's, until the arcade menu offers it.
         replay_button("ReplayButton", rect((0.5, 0), (0.5, 0), (-250, -54), (220, 48), (0.5, 0)), "REPLAY", "ViewReplay"),
