@@ -37,17 +37,18 @@ void LevelsManager::LoadLevels() {
       prefs.SetLevelUnlockStatus(n, n == 1 ? UnlockStatus::kUnlocked : UnlockStatus::kLocked);
   // Each button follows its own key, not the order of the levels. The newest level open to the
   // player is the screen's main action: Return or a pad's A plays it.
-  int newest = 0;
+  engine::Button* newest = nullptr;
   for (int n = 1; n <= count; ++n) {
     const bool unlocked = prefs.GetLevelUnlockStatus(n) == UnlockStatus::kUnlocked;
     const auto i = static_cast<std::size_t>(n - 1);
-    FrontEnd::Required(*this, levelBtns, i).set_interactable(unlocked);
+    engine::Button& button = FrontEnd::Required(*this, levelBtns, i);
+    button.set_interactable(unlocked);
+    button.clickOnSubmit = false;
+    if (unlocked) newest = &button;
     if (i < levelLocks.size())
       if (engine::SceneObject* lock = levelLocks[i].get()) lock->SetActive(!unlocked);
-    if (unlocked) newest = n;
   }
-  for (int n = 1; n <= count; ++n)
-    if (engine::Button* button = levelBtns[static_cast<std::size_t>(n - 1)].get()) button->clickOnSubmit = n == newest;
+  if (newest) newest->clickOnSubmit = true;
   LevelStatics::Of(world()).totalLevels = static_cast<int>(levels.size());
 }
 

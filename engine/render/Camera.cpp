@@ -72,6 +72,10 @@ Matrix4x4 Camera::CalculateObliqueMatrix(const Vector4& clipPlane) const {
 }
 
 namespace {
+Vector3 ViewportToScreen(const Rect& pixels, const Vector3& v) {
+  return {pixels.x + v.x * pixels.width, pixels.y + v.y * pixels.height, v.z};
+}
+
 Vector3 ToViewport(const Matrix4x4& worldToCamera, const Matrix4x4& projection, const Vector3& world) {
   const Vector4 view = worldToCamera * ToVector4(world, 1.0f);
   const Vector4 clip = projection * view;
@@ -89,14 +93,12 @@ void Camera::WorldToScreenPoints(std::span<const Vector3> world, std::span<Vecto
   const Matrix4x4 projection = projectionMatrix();
   const Rect r = pixelRect();
   for (std::size_t i = 0; i < world.size() && i < screen.size(); ++i) {
-    const Vector3 v = ToViewport(view, projection, world[i]);
-    screen[i] = {r.x + v.x * r.width, r.y + v.y * r.height, v.z};
+    screen[i] = ViewportToScreen(r, ToViewport(view, projection, world[i]));
   }
 }
 
 Vector3 Camera::ViewportToScreenPoint(const Vector3& v) const {
-  const Rect r = pixelRect();
-  return {r.x + v.x * r.width, r.y + v.y * r.height, v.z};
+  return ViewportToScreen(pixelRect(), v);
 }
 
 Vector3 Camera::ScreenToViewportPoint(const Vector3& s) const {
