@@ -29,7 +29,9 @@ void Click(engine::World& world) {
 }
 
 bool BackKeyDown(engine::World& world) {
-  return world.System<engine::Input>().GetKeyDown(engine::KeyCode::Escape);
+  // Escape, or a pad's B through the input map's "Cancel" where the project has one.
+  const engine::Input& input = world.System<engine::Input>();
+  return input.HasAxis("Cancel") ? input.GetButtonDown("Cancel") : input.GetKeyDown(engine::KeyCode::Escape);
 }
 
 void ThrowNotSet(const engine::Component& owner, const void* field) {

@@ -26,7 +26,7 @@ namespace FrontEnd {
 PlayerPrefsManager& Prefs(engine::World& world);
 // Plays the click of the menu sound manager; a NullReferenceError when there is none.
 void Click(engine::World& world);
-// The escape key (the device back key on phones) went down this frame.
+// The back input went down this frame: Escape (the device back key on phones) or a pad's B.
 bool BackKeyDown(engine::World& world);
 
 // A required scene reference of `owner`: a NullReferenceError naming the field ("'cashText' is not

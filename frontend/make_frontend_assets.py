@@ -311,7 +311,8 @@ def main_menu():
     settings_rows += option_row([("Low", "LOW"), ("Default", "DEFAULT"), ("High", "HIGH")],
                                 "OnChangeQualityBtnClick", m, -120, "GRAPHICS")
     settings_rows.append(button("DoneButton", "DONE", rect((0.5, 0), pos=(0, 90), size=(300, 96)),
-                                [binding(m, "OnBackBtnClick", component="MainMenuManager")], spr="ui_button_accent", size=42))
+                                [binding(m, "OnBackBtnClick", component="MainMenuManager")], spr="ui_button_accent", size=42,
+                                main=True))
     menu_buttons = [("PlayButton", "PLAY", "OnPlayBtnClick", None, "ui_button_accent", 60, 40),
                     ("ArcadeButton", "ARCADE", "OnArcadeBtnClick", None, "ui_button_dark", 42, -100),
                     ("SettingsButton", "SETTINGS", "OnSettingsBtnClick", None, "ui_button_dark", 42, -210),
@@ -334,7 +335,8 @@ def main_menu():
         button("YesButton", "YES", rect((0.5, 0), pos=(-180, 110), size=(300, 100)),
                [binding(m, "OnQuitActionBtnClick", True, "MainMenuManager")], size=44),
         button("NoButton", "NO", rect((0.5, 0), pos=(180, 110), size=(300, 100)),
-               [binding(m, "OnQuitActionBtnClick", False, "MainMenuManager")], spr="ui_button_accent", size=44),
+               [binding(m, "OnQuitActionBtnClick", False, "MainMenuManager")], spr="ui_button_accent", size=44,
+               main=True),
     ])
     objects = [
         camera(),
@@ -526,7 +528,8 @@ def store():
                         text("Hint", "Win levels to earn more.", 34, rect((0.5, 1), pos=(0, -180), size=(860, 60)),
                              bold=False, colour=MUTED),
                         button("OkButton", "OK", rect((0.5, 0), pos=(0, 80), size=(260, 96)),
-                               [binding(m, "OnBackBtnClick", component="StoreManager")], spr="ui_button_accent", size=42)])]),
+                               [binding(m, "OnBackBtnClick", component="StoreManager")], spr="ui_button_accent", size=42,
+                               main=True)])]),
             ]),
             image("CustomizePanel", rect((0.5, 0), pos=(0, 220), size=(900, 400)), WHITE, "ui_window", active=False,
                   children=[image("Window", stretch(), [0, 0, 0, 0], children=[
@@ -534,7 +537,7 @@ def store():
                       image("Marker", rect((0.5, 0.5), size=(150, 150)), WHITE, "ui_swatch_ring", active=False),
                       button("DoneButton", "DONE", rect((0.5, 0), pos=(0, 70), size=(260, 90)),
                              [binding(m, "OnDoneButtonClick", component="StoreManager")], spr="ui_button_accent",
-                             size=40)])]),
+                             size=40, main=True)])]),
             image("Cash", rect((1, 1), pos=(-250, -90), size=(400, 96)), WHITE, "ui_panel", children=[
                 text("Caption", "CASH", 28, rect((0, 0.5), pos=(80, 0), size=(130, 60)), bold=False, colour=MUTED),
                 text("Value", "0", 44, rect((1, 0.5), pos=(-130, 0), size=(240, 70)), colour=ACCENT)]),

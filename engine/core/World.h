@@ -101,10 +101,15 @@ class World {
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     std::vector<T*> found;
-    typeIndex_.ForEach(std::type_index(typeid(T)), &World::IsA<T>, [&](Component* c) {
-      if (includeInactive || c->gameObject().activeInHierarchy()) found.push_back(static_cast<T*>(c));
-    });
+    ForEachObjectOfType<T>([&](T& c) { found.push_back(&c); }, includeInactive);
     return found;
+  }
+  // The same walk without the list, for callers that must not allocate.
+  template <class T, class Visit>
+  void ForEachObjectOfType(Visit&& visit, bool includeInactive = false) {
+    typeIndex_.ForEach(std::type_index(typeid(T)), &World::IsA<T>, [&](Component* c) {
+      if (includeInactive || c->gameObject().activeInHierarchy()) visit(*static_cast<T*>(c));
+    });
   }
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) {

@@ -20,6 +20,11 @@ bool Selectable::IsInteractable() const {
   return true;
 }
 
+void Selectable::set_focused(bool focused) {
+  focused_ = focused;
+  UpdateLook();
+}
+
 void Selectable::OnEnable() { UpdateLook(); }
 
 void Selectable::OnDisable() {
@@ -51,7 +56,7 @@ void Selectable::UpdateLook() {
   Graphic* graphic = targetGraphic.get();
   if (!graphic) graphic = GetComponent<Graphic>();
   if (!graphic) return;
-  Color look = !IsInteractable() ? disabledColor : pressed_ ? pressedColor : hovered_ ? highlightedColor : normalColor;
+  Color look = !IsInteractable() ? disabledColor : pressed_ ? pressedColor : isHighlighted() ? highlightedColor : normalColor;
   graphic->tint = look * colorMultiplier;
 }
 
@@ -66,5 +71,7 @@ BUSGAME_REFLECT(engine::Selectable) {
       .Field("highlightedColor", &Selectable::highlightedColor)
       .Field("pressedColor", &Selectable::pressedColor)
       .Field("disabledColor", &Selectable::disabledColor)
-      .Field("colorMultiplier", &Selectable::colorMultiplier);
+      .Field("colorMultiplier", &Selectable::colorMultiplier)
+      .Field("navigable", &Selectable::navigable)
+      .Property("focused", &Selectable::isFocused);
 }

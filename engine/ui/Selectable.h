@@ -18,13 +18,19 @@ class Selectable : public Behaviour, public PointerHandler {
   Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
   float colorMultiplier = 1.0f;
+  // Whether the keyboard's and a pad's focus stops here. Off for a button that must never take
+  // the focus from a driver's steering keys (the race's pause button, which has a key of its own).
+  bool navigable = true;
 
   bool interactable() const { return interactable_; }
   void set_interactable(bool value);
   // Interactable here and in every canvas group above.
   bool IsInteractable() const;
   bool isPressed() const { return pressed_; }
-  bool isHighlighted() const { return hovered_; }
+  bool isHighlighted() const { return hovered_ || focused_; }
+  // The keyboard's or a pad's focus is here: it looks highlighted, as under the pointer.
+  bool isFocused() const { return focused_; }
+  void set_focused(bool focused);
 
   void OnEnable() override;
   void OnDisable() override;
@@ -40,6 +46,7 @@ class Selectable : public Behaviour, public PointerHandler {
   bool interactable_ = true;
   bool hovered_ = false;
   bool pressed_ = false;
+  bool focused_ = false;
 };
 
 }  // namespace engine

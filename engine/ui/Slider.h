@@ -38,6 +38,13 @@ class Slider : public Selectable {
 
   // Moves the slider as a player would: false when it is inactive or not interactable.
   bool SlideTo(float value);
+  bool horizontal() const {
+    return direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
+  }
+  // Its value grows right to left, or top to bottom.
+  bool reversed() const {
+    return direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
+  }
 
   void OnCreate() override;
   void OnEnable() override;
@@ -49,12 +56,6 @@ class Slider : public Selectable {
   float Clean(float value) const;
   void UpdateVisuals();
   void DragTo(Vector2 screenPoint);
-  bool horizontal() const {
-    return direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
-  }
-  bool reversed() const {
-    return direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
-  }
 
   float value_ = 0.0f;
   std::vector<std::function<void(float)>> listeners_;

@@ -185,6 +185,12 @@ void UiPainter::Image(const Rect& box, const Texture* sprite, const Color& color
   TexturedQuad(box, {0, 0}, {1, 1}, sprite, color);
 }
 
+void UiPainter::Frame(const Rect& box, const Color& color, float thickness, float rounding) {
+  if (!drawList_) return;
+  drawList_->AddRect(ImVec2(box.x, ToImGuiY(box.y + box.height)), ImVec2(box.x + box.width, ToImGuiY(box.y)),
+                     ToImColor(color), rounding, 0, thickness);
+}
+
 void UiPainter::Polygon(const std::vector<Vector2>& fan, const Rect& uvBox, const Texture* sprite,
                         const Color& color) {
   if (!drawList_ || fan.size() < 3) return;

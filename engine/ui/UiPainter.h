@@ -51,6 +51,9 @@ class UiPainter {
   bool inFrame() const { return inFrame_; }
 
   void Image(const Rect& box, const Texture* sprite, const Color& color);
+  // A rectangle's outline, `thickness` pixels wide, centred on the box's edge, its corners
+  // rounded by `rounding` pixels.
+  void Frame(const Rect& box, const Color& color, float thickness, float rounding = 0.0f);
   void FilledImage(const Rect& box, const Texture* sprite, const Color& color, FillMethod method, int origin,
                    bool clockwise, float amount);
   void DrawText(std::string_view text, const Rect& box, const TextStyle& style);

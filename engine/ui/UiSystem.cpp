@@ -14,6 +14,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiNavigator.h"
 #include "engine/ui/UiPainter.h"
 
 namespace engine {
@@ -68,7 +69,19 @@ void UiSystem::PaintItem(UiPainter& painter, const DrawItem& item) {
   });
 }
 
-UiSystem::UiSystem(World& world) : world_(world) {}
+// The focus shows as a bright frame just outside the focused box, over everything, with a dark
+// edge so that it reads on light buttons too, and unlike the white rim of a chosen option.
+void UiSystem::PaintFocus(UiPainter& painter, const std::vector<DrawItem>& items) {
+  const Selectable* focus = navigator_->FocusedIn(items);
+  if (!focus) return;
+  const Rect box = focus->GetComponent<RectTransform>()->screenRect();
+  const float grow = 7.0f;
+  const Rect around{box.x - grow, box.y - grow, box.width + 2 * grow, box.height + 2 * grow};
+  painter.Frame(around, Color{0.0f, 0.0f, 0.0f, 0.55f}, 10.0f, 14.0f);
+  painter.Frame(around, Color{1.0f, 0.92f, 0.25f, 1.0f}, 5.0f, 14.0f);
+}
+
+UiSystem::UiSystem(World& world) : world_(world), navigator_(std::make_unique<UiNavigator>(world, *this)) {}
 UiSystem::~UiSystem() = default;
 
 UiPainter& UiSystem::painter() {
@@ -107,15 +120,24 @@ std::vector<UiSystem::DrawItem> UiSystem::DrawOrder() const {
   return RefreshDrawOrder();
 }
 
-Graphic* UiSystem::Raycast(Vector2 screenPoint) const {
-  const auto& items = RefreshDrawOrder();
+namespace {
+
+Graphic* RaycastIn(const std::vector<UiSystem::DrawItem>& items, Vector2 screenPoint) {
   for (auto it = items.rbegin(); it != items.rend(); ++it)
     if (it->graphic->raycastTarget && it->blocksRaycasts && it->box.Contains(screenPoint)) return it->graphic;
   return nullptr;
 }
 
+}  // namespace
+
+Graphic* UiSystem::Raycast(Vector2 screenPoint) const { return RaycastIn(RefreshDrawOrder(), screenPoint); }
+
 SceneObject* UiSystem::PointerTargetAt(Vector2 screenPoint) const {
-  Graphic* hit = Raycast(screenPoint);
+  return PointerTargetIn(RefreshDrawOrder(), screenPoint);
+}
+
+SceneObject* UiSystem::PointerTargetIn(const std::vector<DrawItem>& items, Vector2 screenPoint) {
+  Graphic* hit = RaycastIn(items, screenPoint);
   if (!hit) return nullptr;
   for (SceneObject* o = &hit->gameObject(); o; o = o->parent()) {
     if (HasLiveHandler(*o)) return o;
@@ -190,20 +212,32 @@ void UiSystem::UpdatePointer(int id, Vector2 position, bool pressedNow, bool rel
   }
 }
 
-// One press clicks one button: the first main action that can be clicked now and that a click at
-// its middle would reach, so not one under a panel drawn over it (the settings over the menu).
-void UiSystem::ClickSubmitButton() {
-  for (Button* button : world_.FindObjectsOfType<Button>()) {
-    if (!button->clickOnSubmit) continue;
-    const auto* rect = button->GetComponent<RectTransform>();
-    if (rect && PointerTargetAt(rect->screenRect().center()) == &button->gameObject() && button->Click()) return;
+// The main action drawn topmost, so that a panel's own (DONE over the menu's PLAY) comes first,
+// and reached by a click at its middle, so never one under a panel drawn over it.
+Button* UiSystem::MainButtonIn(const std::vector<DrawItem>& items) {
+  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    SceneObject& object = it->graphic->gameObject();
+    auto* button = object.GetComponent<Button>();
+    if (!button || !button->clickOnSubmit || !button->isActiveAndEnabled() || !button->IsInteractable()) continue;
+    const auto* rect = object.GetComponent<RectTransform>();
+    if (rect && PointerTargetIn(items, rect->screenRect().center()) == &object) return button;
   }
+  return nullptr;
+}
+
+void UiSystem::ClickSubmitButton() {
+  if (Button* button = MainButtonIn(RefreshDrawOrder())) button->Click();
 }
 
 void UiSystem::PollInput() {
   Input& input = world_.System<Input>();
   if (input.GetKeyDown(KeyCode::F1)) overlay().Toggle();
-  if (input.HasAxis("Submit") && input.GetButtonDown("Submit")) ClickSubmitButton();
+  // A player who picks up the mouse or touches the screen leaves the keys: the focus goes.
+  const PointerState* mouse = pointers_.count(-1) ? &pointers_.at(-1) : nullptr;
+  if ((mouse && mouse->lastPosition != input.mousePosition()) || input.GetMouseButtonDown(0) ||
+      !input.touches().empty())
+    navigator_->Drop();
+  navigator_->Poll(input);
   UpdatePointer(-1, input.mousePosition(), input.GetMouseButtonDown(0), input.GetMouseButtonUp(0), false);
   for (const Touch& touch : input.touches()) {
     const bool ending = touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
@@ -228,7 +262,9 @@ void UiSystem::Paint(bool gl) {
   UiPainter& p = painter();
   const Vector2 screen{static_cast<float>(input.screenWidth()), static_cast<float>(input.screenHeight())};
   p.BeginFrame(screen, world_.time().unscaledDeltaTime(), gl, framebufferScale);
-  for (const DrawItem& item : RefreshDrawOrder()) PaintItem(p, item);
+  const std::vector<DrawItem>& items = RefreshDrawOrder();
+  for (const DrawItem& item : items) PaintItem(p, item);
+  PaintFocus(p, items);
   if (overlay_ && overlay_->visible()) overlay_->Draw(input);
   p.EndFrame();
 }
@@ -246,7 +282,9 @@ int UiSystem::BuildFrame() {
   UiPainter& p = painter();
   p.BeginFrame({static_cast<float>(input.screenWidth()), static_cast<float>(input.screenHeight())},
                world_.time().unscaledDeltaTime(), false);
-  for (const DrawItem& item : RefreshDrawOrder()) PaintItem(p, item);
+  const std::vector<DrawItem>& items = RefreshDrawOrder();
+  for (const DrawItem& item : items) PaintItem(p, item);
+  PaintFocus(p, items);
   const int vertices = p.vertexCount();
   p.EndFrame();
   return vertices;

@@ -22,6 +22,8 @@ class UiPainter;
 class DevOverlay;
 class Canvas;
 class Behaviour;
+class UiNavigator;
+class Button;
 struct PointerEvent;
 
 class UiSystem : public WorldSystem {
@@ -34,8 +36,10 @@ class UiSystem : public WorldSystem {
   void PollInput() override;
   void Render() override;
   // Clicks the first button marked as its screen's main action that a click at its middle would
-  // reach now; the submit input does so as it is pressed.
+  // reach now; the submit input does so while no other button has the keyboard's focus.
   void ClickSubmitButton();
+  // The keyboard's and the controller's focus among the buttons and sliders.
+  UiNavigator& navigator() { return *navigator_; }
 
   // Draws the UI now: lays out, builds the draw list and, with a current GL context, renders it.
   void Draw();
@@ -66,6 +70,10 @@ class UiSystem : public WorldSystem {
   // The object that gets pointer events at a point: the nearest one at or above the topmost
   // raycast target that has a pointer handler. Null over nothing, or over a plain panel.
   SceneObject* PointerTargetAt(Vector2 screenPoint) const;
+  // The same, in a draw order already gathered: many points, one walk over the interface.
+  static SceneObject* PointerTargetIn(const std::vector<DrawItem>& items, Vector2 screenPoint);
+  // The button that submit clicks now, in a draw order already gathered, or null.
+  static Button* MainButtonIn(const std::vector<DrawItem>& items);
 
   // Off: Render() does nothing (a window loop that calls Draw() itself).
   void set_autoDraw(bool on) { autoDraw_ = on; }
@@ -83,6 +91,7 @@ class UiSystem : public WorldSystem {
   void UpdatePointer(int id, Vector2 position, bool pressedNow, bool releasedNow, bool leaving);
   // Paints one graphic inside its error boundary, turned by its box's rotation.
   void PaintItem(UiPainter& painter, const DrawItem& item);
+  void PaintFocus(UiPainter& painter, const std::vector<DrawItem>& items);
   template <class Call>
   void Send(SceneObject* target, const char* what, Call&& call);
   void Paint(bool gl);
@@ -91,6 +100,7 @@ class UiSystem : public WorldSystem {
   std::map<int, PointerState> pointers_;
   std::unique_ptr<UiPainter> painter_;
   std::unique_ptr<DevOverlay> overlay_;
+  std::unique_ptr<UiNavigator> navigator_;
   bool autoDraw_ = true;
   std::vector<Canvas*> canvases_;
   mutable std::vector<Canvas*> sortedCanvases_;

@@ -149,8 +149,10 @@ def race_panel():
             obj("Needle", [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (4, 4))]),
         ]),
         obj("PauseButton", [rect((1, 1), (1, 1), (-278, -16), (76, 76), (1, 1)), {"type": "Image", "color": PANEL},
-                            {"type": "Button", "onClick": [{"target": {"ref": HUD, "component": "Kestrel::RaceUI"},
-                                                            "operation": "PauseResume"}]}],
+                            # Escape and a pad's Start pause; the steering keys must never focus it.
+                            {"type": "Button", "navigable": False,
+                             "onClick": [{"target": {"ref": HUD, "component": "Kestrel::RaceUI"},
+                                          "operation": "PauseResume"}]}],
             [label("Label", stretch(), text("II", 36, bold=True))]),
         label("RaceInfo", rect((0.5, 1), (0.5, 1), (0, -112), (1000, 56)), text("", 36, bold=True)),
         obj("WrongWay", [rect((0.5, 0.5), (0.5, 0.5), (0, 170), (520, 84)), image([0.55, 0.05, 0.04, 0.82], enabled=False)], [
@@ -193,7 +195,8 @@ def starting_grid():
     panel = centre_panel("StartingGridPanel", (680, 440), [
         label("Title", rect((0, 1), (1, 1), (0, -20), (-48, 60), (0.5, 1)), text("STARTING GRID", 44, bold=True)),
         *rows,
-        button("StartButton", rect((0.5, 0), (0.5, 0), (0, 24), (260, 64), (0.5, 0)), "START", "StartCountDown", 3.0),
+        button("StartButton", rect((0.5, 0), (0.5, 0), (0, 24), (260, 64), (0.5, 0)), "START", "StartCountDown", 3.0,
+               main=True),
     ])
     return panel, fields
 
@@ -203,7 +206,7 @@ def pause_panel():
         label("Title", rect((0, 1), (1, 1), (0, -20), (-48, 80), (0.5, 1)), text("PAUSED", 64, bold=True)),
         obj("Hint", [rect((0, 0), (1, 0), (0, 14), (-48, 30), (0.5, 0)), text("The race waits for you", 20, color=MUTED),
                      {"type": "Kestrel::TextAlpha", "fadeSpeed": 0.8}]),
-        button("ResumeButton", rect((0.5, 1), (0.5, 1), (0, -118), (320, 68), (0.5, 1)), "RESUME", "PauseResume"),
+        button("ResumeButton", rect((0.5, 1), (0.5, 1), (0, -118), (320, 68), (0.5, 1)), "RESUME", "PauseResume", main=True),
         button("RestartButton", rect((0.5, 1), (0.5, 1), (0, -202), (320, 68), (0.5, 1)), "RESTART", "Restart", color=[0.22, 0.26, 0.33, 1]),
         button("ExitButton", rect((0.5, 1), (0.5, 1), (0, -286), (320, 68), (0.5, 1)), "EXIT", "Exit", color=[0.22, 0.26, 0.33, 1]),
     ])
@@ -213,7 +216,8 @@ def fail_race_panel():
     return centre_panel("FailRacePanel", (680, 340), [
         label("FailTitle", rect((0, 1), (1, 1), (0, -28), (-48, 80), (0.5, 1)), text("", 60, bold=True, color=DANGER)),
         label("FailReason", rect((0, 1), (1, 1), (0, -116), (-48, 60), (0.5, 1)), text("", 28)),
-        button("RestartButton", rect((0.5, 0), (0.5, 0), (-130, 32), (240, 68), (0.5, 0)), "RESTART", "Restart"),
+        button("RestartButton", rect((0.5, 0), (0.5, 0), (-130, 32), (240, 68), (0.5, 0)), "RESTART", "Restart",
+               main=True),
         button("ExitButton", rect((0.5, 0), (0.5, 0), (130, 32), (240, 68), (0.5, 0)), "EXIT", "Exit", color=[0.22, 0.26, 0.33, 1]),
     ])
 
@@ -268,9 +272,10 @@ def race_complete_panel():
         label("RewardCurrency", rect((0, 0), (1, 0), (0, 142), (-48, 40), (0.5, 0)), text("", 32, bold=True, color=ACCENT)),
         label("RewardVehicle", rect((0, 0), (1, 0), (0, 112), (-48, 30), (0.5, 0)), text("", 24)),
         label("RewardTrack", rect((0, 0), (1, 0), (0, 86), (-48, 30), (0.5, 0)), text("", 24)),
-        button("RestartButton", rect((0.5, 0), (0.5, 0), (-250, 20), (220, 64), (0.5, 0)), "RESTART", "Restart", color=grey),
+        button("RestartButton", rect((0.5, 0), (0.5, 0), (-250, 20), (220, 64), (0.5, 0)), "RESTART", "Restart", color=grey,
+               main=True),
         button("ExitButton", rect((0.5, 0), (0.5, 0), (0, 20), (220, 64), (0.5, 0)), "EXIT", "Exit", color=grey),
-        # Shown by the level finish when the player wins a level that is not the last one.
+        # Shown by the level finish (and drawn over RESTART, so that submit takes it first) when the player wins a level that is not the last one.
         button("NextButton", rect((0.5, 0), (0.5, 0), (250, 20), (220, 64), (0.5, 0)), "NEXT LEVEL", "Next", active=False,
                main=True),
         # Under the panel: watch the race again, or keep it to watch in a later run.
