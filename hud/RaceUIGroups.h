@@ -59,6 +59,9 @@ struct VehicleUI {
   TextRef currentSpeed;
   TextRef currentGear;
   ImageRef nitroBar;
+  // The nitro gauge as a whole (the bar, its frame and caption): shown only while the player's
+  // vehicle has nitro to burn, so that a bus shows no gauge it cannot use.
+  engine::Ref<engine::SceneObject> nitroGauge;
   engine::Ref<engine::TextMesh> speedText3D;  // found by the name "3DSpeedText" when empty
   engine::Ref<engine::TextMesh> gearText3D;   // found by the name "3DGearText" when empty
   engine::Ref<engine::RectTransform> needle;

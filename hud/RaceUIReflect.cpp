@@ -47,6 +47,7 @@ BUSGAME_REFLECT_RECORD(Kestrel::VehicleUI) {
   type.Field("currentSpeed", &V::currentSpeed)
       .Field("currentGear", &V::currentGear)
       .Field("nitroBar", &V::nitroBar)
+      .Field("nitroGauge", &V::nitroGauge)
       .Field("speedText3D", &V::speedText3D)
       .Field("gearText3D", &V::gearText3D)
       .Field("needle", &V::needle)

@@ -39,7 +39,7 @@ Gauge KitGauge(const C& controller) {
   g.speedText3D = g.speedText;
   if constexpr (requires { controller.currentGear; }) g.gear = static_cast<int>(controller.currentGear);
   if constexpr (requires { controller.nitroCapacity; }) {
-    g.hasNitro = true;
+    g.hasNitro = controller.enableNitro;
     g.nitro = static_cast<float>(controller.nitroCapacity);
   }
   return g;
@@ -76,12 +76,16 @@ void RaceUI::VehicleGUI() {
   const std::span<const Gauge> gauges(table.data(), count);
 
   float speed = 0;
+  bool hasNitro = false;
   for (const Gauge& g : gauges) {
     speed = g.speed;
+    hasNitro = g.hasNitro;
     if (ui.currentSpeed) ui.currentSpeed->text = g.speedText;
     if (ui.currentGear) ui.currentGear->text = std::to_string(g.gear);
     if (g.hasNitro && ui.nitroBar) ui.nitroBar->set_fillAmount(g.nitro);
   }
+  if (engine::SceneObject* gauge = ui.nitroGauge.get(); gauge && gauge->activeSelf() != hasNitro)
+    gauge->SetActive(hasNitro);
   if (engine::RectTransform* needle = ui.needle.get()) {
     const float s = ui.maxNeedleAngle != 0 ? speed / ui.maxNeedleAngle : 0;
     ui.needleRotation = engine::Mathf::Lerp(ui.minNeedleAngle, ui.maxNeedleAngle, s * ui.rotationMultiplier);

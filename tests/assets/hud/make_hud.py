@@ -26,6 +26,7 @@ PANEL_LIGHT = [1, 1, 1, 0.08]
 ACCENT = [1.0, 0.62, 0.1, 1.0]
 WHITE = [1, 1, 1, 1]
 MUTED = [0.78, 0.82, 0.88, 1]
+NITRO = [0.3, 0.82, 1.0, 1]
 DANGER = [1.0, 0.3, 0.25, 1.0]
 OUTLINE = [0, 0, 0, 0.85]
 
@@ -147,6 +148,14 @@ def race_panel():
                              image(ACCENT, imageType="Filled", fillMethod="Horizontal", fillAmount=0),
                              {"type": "Kestrel::SpeedGauge"}]),
             obj("Needle", [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (4, 4))]),
+            # Beside the gear, for a vehicle with nitro only (the HUD shows it as it finds one).
+            obj("Nitro", [rect((1, 0), (1, 0), (-16, 28), (92, 30), (1, 0))], [
+                label("Caption", rect((0, 1), (1, 1), (0, 0), (0, 16), (0, 1)),
+                      text("NITRO", 15, bold=True, align="MiddleLeft", color=MUTED)),
+                obj("Back", [rect((0, 0), (1, 0), (0, 0), (0, 9), (0.5, 0)), image(PANEL_LIGHT)]),
+                obj("Bar", [rect((0, 0), (1, 0), (0, 0), (0, 9), (0.5, 0)),
+                            image(NITRO, imageType="Filled", fillMethod="Horizontal", fillAmount=1)]),
+            ], active=False),
         ]),
         obj("PauseButton", [rect((1, 1), (1, 1), (-278, -16), (76, 76), (1, 1)), {"type": "Image", "color": PANEL},
                             # Escape and a pad's Start pause; the steering keys must never focus it.
@@ -344,6 +353,8 @@ def race_hud():
         "vehicleUI": {
             "currentSpeed": tref("/RacePanel/Speedometer/Speed"),
             "currentGear": tref("/RacePanel/Speedometer/Gear"),
+            "nitroBar": ref("/RacePanel/Speedometer/Nitro/Bar", "Image"),
+            "nitroGauge": ref("/RacePanel/Speedometer/Nitro"),
             "needle": ref("/RacePanel/Speedometer/Needle", "RectTransform"),
         },
         "failRacePanel": ref("/FailRacePanel"),
