@@ -28,11 +28,7 @@ void Click(engine::World& world) {
   sound->PlayButtonClickSound();
 }
 
-bool BackKeyDown(engine::World& world) {
-  // Escape, or a pad's B through the input map's "Cancel" where the project has one.
-  const engine::Input& input = world.System<engine::Input>();
-  return input.HasAxis("Cancel") ? input.GetButtonDown("Cancel") : input.GetKeyDown(engine::KeyCode::Escape);
-}
+bool BackKeyDown(engine::World& world) { return world.System<engine::Input>().BackDown(); }
 
 void ThrowNotSet(const engine::Component& owner, const void* field) {
   const std::string name = engine::FieldNameAt(owner, field);

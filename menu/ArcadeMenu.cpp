@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/math/TextFormat.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/reflect/FindByType.h"
@@ -89,6 +90,8 @@ void ArcadeMenu::Prepare() {
 void ArcadeMenu::OnUpdate() {
   if (engine::SceneObject* table = turntable.get())
     table->transform().Rotate(engine::Vector3{0, turnSpeed * world().time().deltaTime(), 0});
+  // Escape or a pad's B leaves, as BACK does and as the game's own menus answer them.
+  if (world().System<engine::Input>().BackDown()) OnBackBtnClick();
 }
 
 void ArcadeMenu::BuildVehicleList() {

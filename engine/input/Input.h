@@ -64,6 +64,9 @@ class Input : public WorldSystem {
   bool GetButtonDown(std::string_view name) const;
   bool GetButtonUp(std::string_view name) const;
   bool HasAxis(std::string_view name) const { return map_.Has(name); }
+  // The back input went down this frame: the map's "Cancel" (Escape, a pad's B) where it has
+  // one, else Escape; the device back key on phones arrives as Escape.
+  bool BackDown() const { return HasAxis("Cancel") ? GetButtonDown("Cancel") : GetKeyDown(KeyCode::Escape); }
   const InputMap& map() const { return map_; }
   void SetMap(InputMap map);
   // Reads the "input" section of a project.json file; the default map when the file or the
