@@ -112,7 +112,8 @@ bool UiNavigator::Move(Vector2 direction) {
     return true;
   }
   // The nearest usable one that way, straying sideways counted twice: a row's neighbour beats one
-  // that lies a little nearer but off to the side.
+  // that lies a little nearer but off to the side. One that lies more to the side than ahead
+  // (beyond about 63 degrees) is not that way at all: the focus stays rather than jump sideways.
   const Vector2 origin = Centre(*from);
   Selectable* best = nullptr;
   float bestScore = 0.0f;
@@ -120,8 +121,8 @@ bool UiNavigator::Move(Vector2 direction) {
     if (&candidate == from || !Usable(candidate, items)) return;
     const Vector2 offset = Centre(candidate) - origin;
     const float along = offset.x * direction.x + offset.y * direction.y;
-    if (along < 1.0f) return;
     const float sideways = std::fabs(offset.x * direction.y - offset.y * direction.x);
+    if (along < 1.0f || sideways > 2.0f * along) return;
     const float score = along + 2.0f * sideways;
     if (!best || score < bestScore) {
       best = &candidate;
