@@ -1,6 +1,8 @@
 #include "hud/ReplayControls.h"
 
 #include "camera/CameraManager.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/Text.h"
 #include "replay/ReplayManager.h"
@@ -38,6 +40,13 @@ void ReplayControls::PauseReplay() {
 void ReplayControls::ExitReplay() {
   if (ReplayManager* replay = Recorder()) replay->ExitReplay();
   ShowPauseState();
+}
+
+void ReplayControls::OnUpdate() {
+  ReplayManager* replay = Recorder();
+  if (replay && replay->replayState == ReplayManager::ReplayState::Playing &&
+      world().System<engine::Input>().BackDown())
+    ExitReplay();
 }
 
 void ReplayControls::ShowPauseState() {

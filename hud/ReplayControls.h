@@ -29,6 +29,9 @@ class ReplayControls : public engine::Behaviour {
   // Loads the saved replay over the last race's and plays it.
   void WatchSavedReplay();
 
+  // While a replay plays, the back input (Escape, a pad's B) leaves it, as EXIT does.
+  void OnUpdate() override;
+
  private:
   void ShowPauseState();
 };
