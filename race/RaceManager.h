@@ -161,6 +161,8 @@ class RaceManager : public engine::Behaviour {
   int currentCountdownTime = 0;
   float countdownTimer = 1;
   bool startCountdown = false;
+  // Racers whose respawn routine still waits out its ignore-collision time.
+  std::vector<engine::Ref<engine::Transform>> respawning_;
 };
 
 }  // namespace Kestrel

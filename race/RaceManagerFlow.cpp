@@ -1,4 +1,6 @@
 // The race flow: countdown, start, pause, knockouts, respawn, the end of the race and rewards.
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "audio/SoundManager.h"
@@ -223,6 +225,13 @@ void RaceManager::CalculateRaceRewards(int position) {
 
 void RaceManager::RespawnRacer(engine::Transform& racer, engine::Transform& node, float ignoreCollisionTime) {
   if (!raceStarted) return;
+  // A paused race holds every racer where it stands: Return, the keyboard's respawn, is also the
+  // key that works a screen's buttons, and would move the car under the pause panel.
+  if (_raceState == RaceState::Paused) return;
+  // One respawn at a time per racer. The node a racer is put back on lies a little ahead of it,
+  // so respawns repeated every frame (a held controller button) would carry it along the route.
+  if (std::find(respawning_.begin(), respawning_.end(), &racer) != respawning_.end()) return;
+  respawning_.emplace_back(&racer);
   StartRoutine(Respawn(&racer, &node, ignoreCollisionTime));
 }
 
@@ -234,6 +243,7 @@ engine::Routine RaceManager::Respawn(engine::Ref<engine::Transform> racer,
   }
   racer->SetPositionAndRotation(node->position() + engine::Vector3::up() * 5.0f, node->rotation());
   co_await engine::WaitSeconds{ignoreCollisionTime};
+  std::erase_if(respawning_, [&](const engine::Ref<engine::Transform>& r) { return !r || r == racer; });
   if (racer) ChangeLayer(*racer, "Default");
 }
 
