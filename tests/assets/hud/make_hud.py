@@ -253,7 +253,8 @@ def race_complete_panel():
         label("Reason", rect((0, 1), (1, 1), (0, -190), (-48, 50), (0.5, 1)), text("Time ran out before you reached the finish.", 30)),
         label("Hint", rect((0, 1), (1, 1), (0, -246), (-48, 40), (0.5, 1)), text("Pick up the passengers faster and try again!", 24, color=MUTED)),
     ], active=False)
-    medal = lambda name, color, x: obj(name, [rect((0.5, 0), (0.5, 0), (x, 150), (90, 90)), image(color)], [
+    # The medal sits between the drift texts and the reward line.
+    medal = lambda name, color, x: obj(name, [rect((0.5, 0), (0.5, 0), (x, 280), (90, 90)), image(color)], [
         label("Label", stretch(), text(name.upper(), 18, bold=True))], active=False)
     drift = obj("DriftResultsPanel", [stretch()], [
         label("TotalPoints", rect((0, 1), (1, 1), (0, -80), (-48, 44), (0.5, 1)), text("", 34, bold=True)),
