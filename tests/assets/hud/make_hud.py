@@ -218,8 +218,10 @@ def fail_race_panel():
     ])
 
 
+# The third column names each racer's vehicle; the bus game writes its passengers there and says
+# so through an override of "RaceCompletePanel/RaceResultsPanel/Header/VehicleCaption:Text".
 COLUMNS = [("Position", "POS", 0.0, 0.09, "MiddleCenter"), ("Name", "DRIVER", 0.09, 0.42, "MiddleLeft"),
-           ("Vehicle", "PASSENGERS", 0.42, 0.62, "MiddleCenter"), ("Best", "BEST LAP", 0.62, 0.81, "MiddleCenter"),
+           ("Vehicle", "VEHICLE", 0.42, 0.62, "MiddleCenter"), ("Best", "BEST LAP", 0.62, 0.81, "MiddleCenter"),
            ("Total", "TIME", 0.81, 1.0, "MiddleCenter")]
 
 
