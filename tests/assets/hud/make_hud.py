@@ -259,6 +259,7 @@ def race_complete_panel():
     medal = lambda name, color, x: obj(name, [rect((0.5, 0), (0.5, 0), (x, 280), (90, 90)), image(color)], [
         label("Label", stretch(), text(name.upper(), 18, bold=True))], active=False)
     drift = obj("DriftResultsPanel", [stretch()], [
+        label("Title", rect((0, 1), (1, 1), (0, -18), (-48, 56), (0.5, 1)), text("RESULTS", 44, bold=True)),
         label("TotalPoints", rect((0, 1), (1, 1), (0, -80), (-48, 44), (0.5, 1)), text("", 34, bold=True)),
         label("DriftRaceTime", rect((0, 1), (1, 1), (0, -126), (-48, 34), (0.5, 1)), text("", 26)),
         label("BestDrift", rect((0, 1), (1, 1), (0, -162), (-48, 34), (0.5, 1)), text("", 26)),
