@@ -230,8 +230,10 @@ void RaceManager::RespawnRacer(engine::Transform& racer, engine::Transform& node
   if (_raceState == RaceState::Paused) return;
   // One respawn at a time per racer. The node a racer is put back on lies a little ahead of it,
   // so respawns repeated every frame (a held controller button) would carry it along the route.
-  if (std::find(respawning_.begin(), respawning_.end(), &racer) != respawning_.end()) return;
-  respawning_.emplace_back(&racer);
+  const float now = world().time().time();
+  std::erase_if(respawning_, [&](const Respawning& r) { return !r.racer || r.until <= now; });
+  if (std::ranges::any_of(respawning_, [&](const Respawning& r) { return r.racer == &racer; })) return;
+  respawning_.push_back({&racer, now + ignoreCollisionTime});
   StartRoutine(Respawn(&racer, &node, ignoreCollisionTime));
 }
 
@@ -243,7 +245,6 @@ engine::Routine RaceManager::Respawn(engine::Ref<engine::Transform> racer,
   }
   racer->SetPositionAndRotation(node->position() + engine::Vector3::up() * 5.0f, node->rotation());
   co_await engine::WaitSeconds{ignoreCollisionTime};
-  std::erase_if(respawning_, [&](const engine::Ref<engine::Transform>& r) { return !r || r == racer; });
   if (racer) ChangeLayer(*racer, "Default");
 }
 
