@@ -67,7 +67,9 @@ void RaceUI::UpdateUIPanels() {
   if (!raceResultsPanel || !failedPanel)
     engine::Log::Error("{}: the race-complete state needs both 'raceResultsPanel' and 'failedPanel'",
                        Describe());
-  Show(raceResultsPanel, !failed);
+  // A drift race shows its points in place of the table of places (set up with the race type),
+  // which would otherwise lie under them.
+  Show(raceResultsPanel, !failed && race->_raceType != RaceType::Drift);
   Show(failedPanel, failed);
 }
 

@@ -161,6 +161,12 @@ class RaceManager : public engine::Behaviour {
   int currentCountdownTime = 0;
   float countdownTimer = 1;
   bool startCountdown = false;
+  // Racers being put back, each with the game time its respawn ends.
+  struct Respawning {
+    engine::Ref<engine::Transform> racer;
+    float until = 0;
+  };
+  std::vector<Respawning> respawning_;
 };
 
 }  // namespace Kestrel

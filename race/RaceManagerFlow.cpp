@@ -1,4 +1,6 @@
 // The race flow: countdown, start, pause, knockouts, respawn, the end of the race and rewards.
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "audio/SoundManager.h"
@@ -223,6 +225,15 @@ void RaceManager::CalculateRaceRewards(int position) {
 
 void RaceManager::RespawnRacer(engine::Transform& racer, engine::Transform& node, float ignoreCollisionTime) {
   if (!raceStarted) return;
+  // A paused race holds every racer where it stands: Return, the keyboard's respawn, is also the
+  // key that works a screen's buttons, and would move the car under the pause panel.
+  if (_raceState == RaceState::Paused) return;
+  // One respawn at a time per racer. The node a racer is put back on lies a little ahead of it,
+  // so respawns repeated every frame (a held controller button) would carry it along the route.
+  const float now = world().time().time();
+  std::erase_if(respawning_, [&](const Respawning& r) { return !r.racer || r.until <= now; });
+  if (std::ranges::any_of(respawning_, [&](const Respawning& r) { return r.racer == &racer; })) return;
+  respawning_.push_back({&racer, now + ignoreCollisionTime});
   StartRoutine(Respawn(&racer, &node, ignoreCollisionTime));
 }
 

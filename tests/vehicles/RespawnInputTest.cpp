@@ -11,9 +11,10 @@ namespace {
 
 using namespace engine;
 
-// The Return key puts the player back once per press; the controller's respawn button does so
-// every frame it is held. Each frame the racer is moved away; a respawn brings it back.
-TEST(PlayerRespawnInput, KeyRespawnsOncePerPressControllerButtonEveryFrame) {
+// The Return key puts the player back once per press; the controller's respawn button asks every
+// frame it is held, and the race puts the racer back once per respawn (3 s), so that the repeats
+// do not carry it along the route. Each frame the racer is moved away; a respawn brings it back.
+TEST(PlayerRespawnInput, KeyRespawnsOncePerPressHeldControllerButtonOncePerRespawn) {
   racetest::RaceTrack track;
   track.world.CreateObject("InputManager").AddComponent<Kestrel::InputManager>();
   Kestrel::RaceManager& race = track.MakeRace();
@@ -39,9 +40,10 @@ TEST(PlayerRespawnInput, KeyRespawnsOncePerPressControllerButtonEveryFrame) {
   script.KeyTap(KeyCode::Return);
   EXPECT_EQ(respawnsOver(6), 1);
 
+  track.Run(3.1f);
   control->inputController = Kestrel::PlayerControl::InputController::XboxController;
   script.ButtonDown("Y");
-  EXPECT_GE(respawnsOver(6), 5);
+  EXPECT_EQ(respawnsOver(160), 2);
   script.ButtonUp("Y");
   track.world.Step(0.02f);
   EXPECT_EQ(respawnsOver(3), 0);

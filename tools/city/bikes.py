@@ -15,7 +15,7 @@ LOOKS = {
     "AIMotorbike3": ([0.25, 0.75, 0.3, 1], [0.95, 0.75, 0.2, 1], {"engineTorque": 980, "maxSteerAngle": 29}),
 }
 PLAYER_BIKES = ["KitMotorbike"]
-DISPLAY_NAMES = {"KitMotorbike": "Kit Motorbike"}
+DISPLAY_NAMES = {"KitMotorbike": "Kit Motorbike", **{"AIMotorbike%d" % n: "Kit Motorbike" for n in (1, 2, 3)}}
 HANDLING = {"topSpeed": 105, "engineTorque": 1000, "brakeTorque": 1000, "maxSteerAngle": 30, "boost": 1200,
             "brakeForce": 3000, "numberOfGears": 6, "downforce": 60, "steerHelper": 0.5, "traction": 0.5,
             "leanAmount": 60, "maxLeanAngle": 40, "leanDamping": 2.5, "maxWheelieAngle": 25, "maxStoppieAngle": 15,

@@ -39,7 +39,8 @@ def livery(name):
             "rimMaterial": asset(rim_material(name)), "bodyColors": BODY_COLORS, "rimColors": RIM_COLORS}
 
 
-DISPLAY_NAMES = {"KitCar": "Kit Car", "KitCarGT": "Kit Car GT"}
+# The AI cars are kit cars in their own paint, and the results table names them so.
+DISPLAY_NAMES = {"KitCar": "Kit Car", "KitCarGT": "Kit Car GT", **{"AICar%d" % n: "Kit Car" for n in (1, 2, 3)}}
 HANDLING = {"topSpeed": 110, "engineTorque": 800, "brakeTorque": 2000, "handbrakeTourque": 6000,
             "maxSteerAngle": 30, "maxReverseSpeed": 30, "boost": 100, "brakeForce": 9000, "numberOfGears": 6,
             "antiRollAmount": 8000, "downforce": 50, "steerHelper": 0.8, "traction": 0.5,

@@ -218,9 +218,12 @@ def build_scene(city):
     objects.append(level_ui())
     # The race HUD (standings, speedometer, race panels) under the objective panel's canvas, and
     # the race's music and cues.
-    # The number beside each name in the standings is that bus's passengers.
+    # The number beside each name in the standings, and the results' third column, are that bus's
+    # passengers.
     objects.append({"template": "templates/hud/RaceHUD", "name": "HUD",
-                    "overrides": {"RacePanel/Standings/Caption:Text": {"text": "BUS  \u00b7  PASSENGERS"}}})
+                    "overrides": {"RacePanel/Standings/Caption:Text": {"text": "BUS  \u00b7  PASSENGERS"},
+                                  "RaceCompletePanel/RaceResultsPanel/Header/VehicleCaption:Text":
+                                      {"text": "PASSENGERS"}}})
     objects.append({"template": "templates/hud/RaceAudio", "name": "RaceAudio"})
     objects.append(obj("InputManager", [{"type": "Kestrel::InputManager"}]))
     objects.append(camera_rig(city))

@@ -231,8 +231,10 @@ def fail_race_panel():
     ])
 
 
+# The third column names each racer's vehicle; the bus game writes its passengers there and says
+# so through an override of "RaceCompletePanel/RaceResultsPanel/Header/VehicleCaption:Text".
 COLUMNS = [("Position", "POS", 0.0, 0.09, "MiddleCenter"), ("Name", "DRIVER", 0.09, 0.42, "MiddleLeft"),
-           ("Vehicle", "PASSENGERS", 0.42, 0.62, "MiddleCenter"), ("Best", "BEST LAP", 0.62, 0.81, "MiddleCenter"),
+           ("Vehicle", "VEHICLE", 0.42, 0.62, "MiddleCenter"), ("Best", "BEST LAP", 0.62, 0.81, "MiddleCenter"),
            ("Total", "TIME", 0.81, 1.0, "MiddleCenter")]
 
 
@@ -266,9 +268,11 @@ def race_complete_panel():
         label("Reason", rect((0, 1), (1, 1), (0, -190), (-48, 50), (0.5, 1)), text("Time ran out before you reached the finish.", 30)),
         label("Hint", rect((0, 1), (1, 1), (0, -246), (-48, 40), (0.5, 1)), text("Pick up the passengers faster and try again!", 24, color=MUTED)),
     ], active=False)
-    medal = lambda name, color, x: obj(name, [rect((0.5, 0), (0.5, 0), (x, 150), (90, 90)), image(color)], [
+    # The medal sits between the drift texts and the reward line.
+    medal = lambda name, color, x: obj(name, [rect((0.5, 0), (0.5, 0), (x, 280), (90, 90)), image(color)], [
         label("Label", stretch(), text(name.upper(), 18, bold=True))], active=False)
     drift = obj("DriftResultsPanel", [stretch()], [
+        label("Title", rect((0, 1), (1, 1), (0, -18), (-48, 56), (0.5, 1)), text("RESULTS", 44, bold=True)),
         label("TotalPoints", rect((0, 1), (1, 1), (0, -80), (-48, 44), (0.5, 1)), text("", 34, bold=True)),
         label("DriftRaceTime", rect((0, 1), (1, 1), (0, -126), (-48, 34), (0.5, 1)), text("", 26)),
         label("BestDrift", rect((0, 1), (1, 1), (0, -162), (-48, 34), (0.5, 1)), text("", 26)),
