@@ -327,6 +327,17 @@ bool Input::GetButton(std::string_view name) const { return AnyBindingHeld(name,
 bool Input::GetButtonDown(std::string_view name) const { return AnyBindingHeld(name, &Input::GetKeyDown); }
 bool Input::GetButtonUp(std::string_view name) const { return AnyBindingHeld(name, &Input::GetKeyUp); }
 
+void Input::UseButtonDown(std::string_view name) {
+  const auto* indices = BindingsNamed(name);
+  if (!indices) return;
+  for (int i : *indices) {
+    const AxisBinding& binding = map_.bindings[static_cast<std::size_t>(i)];
+    if (binding.source != AxisSource::Keys) continue;
+    for (KeyCode key : {binding.positive, binding.altPositive})
+      if (key != KeyCode::None) down_[static_cast<std::size_t>(Index(key))] = false;
+  }
+}
+
 Touch Input::GetTouch(int index) const {
   if (index < 0 || index >= touchCount()) {
     Log::Error("Input.GetTouch({}) is out of range: {} touches this frame", index, touchCount());

@@ -63,6 +63,10 @@ class Input : public WorldSystem {
   bool GetButton(std::string_view name) const;
   bool GetButtonDown(std::string_view name) const;
   bool GetButtonUp(std::string_view name) const;
+  // The interface took this frame's press of the button: for the rest of the frame its keys do
+  // not read as gone down, so that Return pressing RESUME does not also put the car back on the
+  // road. Held keys still read as held.
+  void UseButtonDown(std::string_view name);
   bool HasAxis(std::string_view name) const { return map_.Has(name); }
   // The back input went down this frame: the map's "Cancel" (Escape, a pad's B) where it has
   // one, else Escape; the device back key on phones arrives as Escape.

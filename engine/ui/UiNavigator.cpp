@@ -54,7 +54,7 @@ void UiNavigator::Poll(Input& input) {
     nextRepeat_ = now + kRepeatInterval;
   }
   // After the move: keys pressed within one frame act in the order a player means them.
-  if (input.HasAxis("Submit") && input.GetButtonDown("Submit")) Submit();
+  if (input.HasAxis("Submit") && input.GetButtonDown("Submit") && Submit()) input.UseButtonDown("Submit");
 }
 
 bool UiNavigator::Usable(const Selectable& selectable, const std::vector<UiSystem::DrawItem>& items) const {
@@ -133,12 +133,12 @@ bool UiNavigator::Move(Vector2 direction) {
   return true;
 }
 
-void UiNavigator::Submit() {
+bool UiNavigator::Submit() {
   if (Selectable* focus = focused()) {
-    if (auto* button = dynamic_cast<Button*>(focus)) button->Click();
-    return;  // a focused slider takes left and right, not submit
+    auto* button = dynamic_cast<Button*>(focus);
+    return button && button->Click();  // a focused slider takes left and right, not submit
   }
-  ui_.ClickSubmitButton();
+  return ui_.ClickSubmitButton();
 }
 
 }  // namespace engine

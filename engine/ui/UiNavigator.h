@@ -37,7 +37,8 @@ class UiNavigator {
   Vector2 HeldDirection(const Input& input) const;
   // False when nothing on the screen answers the keys (a race under way).
   bool Move(Vector2 direction);
-  void Submit();
+  // True when it pressed a button: the press is then the interface's alone.
+  bool Submit();
   void Focus(Selectable* selectable);
   Selectable* Start(const std::vector<UiSystem::DrawItem>& items) const;
   bool Usable(const Selectable& selectable, const std::vector<UiSystem::DrawItem>& items) const;

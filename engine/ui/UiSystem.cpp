@@ -225,8 +225,9 @@ Button* UiSystem::MainButtonIn(const std::vector<DrawItem>& items) {
   return nullptr;
 }
 
-void UiSystem::ClickSubmitButton() {
-  if (Button* button = MainButtonIn(RefreshDrawOrder())) button->Click();
+bool UiSystem::ClickSubmitButton() {
+  Button* button = MainButtonIn(RefreshDrawOrder());
+  return button && button->Click();
 }
 
 void UiSystem::PollInput() {

@@ -37,7 +37,8 @@ class UiSystem : public WorldSystem {
   void Render() override;
   // Clicks the first button marked as its screen's main action that a click at its middle would
   // reach now; the submit input does so while no other button has the keyboard's focus.
-  void ClickSubmitButton();
+  // True when it clicked one.
+  bool ClickSubmitButton();
   // The keyboard's and the controller's focus among the buttons and sliders.
   UiNavigator& navigator() { return *navigator_; }
 
