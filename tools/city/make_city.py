@@ -411,7 +411,8 @@ def camera_rig(city, chase=None):
         # fog, measured from the camera, would otherwise wash out the racers' markers.
         obj("MinimapCamera", [camera(60, 5, far=200, orthographic=True, size=extent, clear="SolidColor",
                                      culling_mask=1 << MINIMAP_LAYER) | {"backgroundColor": [0.1, 0.14, 0.2, 1]},
-                              {"type": "CameraViewport", "x": 0.015, "y": 0.6, "width": 0.2, "height": 0.36}],
+                              {"type": "CameraViewport", "x": 0.015, "y": 0.6, "width": 0.2, "height": 0.36,
+                               "followBox": "MinimapFrame"}],
             position=(cx, 70, cz), rotation=(90, 0, 0)),
     ]
     children += replay_cameras(city)

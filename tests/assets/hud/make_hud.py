@@ -135,6 +135,8 @@ def race_panel():
             label("BestLapTime", rect((0, 1), (1, 1), (14, -64), (-28, 28), (0, 1)), text("", 22, align="MiddleLeft", color=MUTED)),
             label("TotalTime", rect((0, 1), (1, 1), (14, -92), (-28, 28), (0, 1)), text("", 22, bold=True, align="MiddleLeft")),
         ]),
+        # Where the map camera draws the minimap (it follows this box as the window changes shape).
+        obj("MinimapFrame", [rect((0, 1), (0, 1), (19, -29), (256, 259), (0, 1))]),
         # Below the minimap, which the map camera draws in the top left corner. Each row has its
         # own backing, so that a short field leaves no empty box.
         obj("Standings", [rect((0, 1), (0, 1), (19, -292), (256, CAPTION_HEIGHT + 4 + 6 * 34), (0, 1))], rows),
