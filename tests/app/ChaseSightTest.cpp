@@ -12,6 +12,7 @@
 
 #include "app/Application.h"
 #include "app/CommandLine.h"
+#include "tests/app/HeadlessGame.h"
 #include "bus/GameManager.h"
 #include "camera/PlayerCamera.h"
 #include "engine/physics/RaycastHit.h"
@@ -53,12 +54,8 @@ bool Inside(const engine::BoxCollider& box, const Vector3& point) {
 class ChaseSight : public ::testing::Test {
  protected:
   void SetUp() override {
-    busgame::AppOptions options;
-    options.headless = true;
-    options.prefsPath = ":memory:";
-    options.scene = "Gameplay";
+    busgame::AppOptions options = busgame_test::HeadlessGame("Gameplay");
     options.seed = 4;
-    options.assetsDir = std::string(BUSGAME_SOURCE_DIR) + "/assets";
     app = std::make_unique<busgame::Application>(options);
     ASSERT_TRUE(app->Start());
   }

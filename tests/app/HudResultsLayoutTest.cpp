@@ -6,6 +6,7 @@
 
 #include "app/Application.h"
 #include "app/CommandLine.h"
+#include "tests/app/HeadlessGame.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
@@ -13,11 +14,7 @@
 namespace {
 
 TEST(HudResultsLayout, TheDriftMedalOverlapsNoTextOrButton) {
-  busgame::AppOptions options;
-  options.headless = true;
-  options.prefsPath = ":memory:";
-  options.scene = "ArcadeCity";
-  options.assetsDir = std::string(BUSGAME_SOURCE_DIR) + "/assets";
+  busgame::AppOptions options = busgame_test::HeadlessGame("ArcadeCity");
   busgame::Application app(options);
   ASSERT_TRUE(app.Start());
   engine::World& world = app.world();

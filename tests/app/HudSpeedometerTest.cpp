@@ -8,6 +8,7 @@
 
 #include "app/Application.h"
 #include "app/CommandLine.h"
+#include "tests/app/HeadlessGame.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
@@ -18,11 +19,7 @@
 namespace {
 
 TEST(HudSpeedometer, TheSpeedLineFitsItsBoxAtThreeDigitSpeeds) {
-  busgame::AppOptions options;
-  options.headless = true;
-  options.prefsPath = ":memory:";
-  options.scene = "Gameplay";
-  options.assetsDir = std::string(BUSGAME_SOURCE_DIR) + "/assets";
+  busgame::AppOptions options = busgame_test::HeadlessGame("Gameplay");
   busgame::Application app(options);
   ASSERT_TRUE(app.Start());
   engine::World& world = app.world();

@@ -7,6 +7,7 @@
 
 #include "app/Application.h"
 #include "app/CommandLine.h"
+#include "tests/app/HeadlessGame.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -21,11 +22,7 @@ struct Shape {
 class MinimapLayout : public ::testing::TestWithParam<Shape> {};
 
 TEST_P(MinimapLayout, TheMapStaysInItsFrameAboveTheStandings) {
-  busgame::AppOptions options;
-  options.headless = true;
-  options.prefsPath = ":memory:";
-  options.scene = "Gameplay";
-  options.assetsDir = std::string(BUSGAME_SOURCE_DIR) + "/assets";
+  busgame::AppOptions options = busgame_test::HeadlessGame("Gameplay");
   options.width = GetParam().width;
   options.height = GetParam().height;
   busgame::Application app(options);
