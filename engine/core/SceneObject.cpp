@@ -17,6 +17,13 @@ SceneObject::~SceneObject() {
   ForgetLookups();
 }
 
+void SceneObject::set_name(std::string name) {
+  if (name == name_) return;
+  if (attached()) world().CountName(name_, -1);
+  name_ = std::move(name);
+  if (attached()) world().CountName(name_, +1);
+}
+
 void SceneObject::set_tag(std::string tag) {
   if (tag == tag_) return;
   std::string old = std::move(tag_);

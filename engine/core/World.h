@@ -239,6 +239,15 @@ class World {
   void UnindexTag(SceneObject& object, const std::string& tag);
   // Objects by tag in creation order; "Untagged" is not indexed (see IsIndexedTag).
   std::unordered_map<std::string, std::vector<SceneObject*>> byTag_;
+  // How many objects bear each name: a search for a name nobody bears (a HUD looking now and then
+  // for a read-out its vehicle may bring) answers at once instead of walking every object.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  std::unordered_map<std::string, int, NameHash, std::equal_to<>> nameCounts_;
+  void CountName(const std::string& name, int change);
+  friend class SceneObject;  // renaming keeps nameCounts_
 
   int batchDepth_ = 0;
   std::vector<Ref<SceneObject>> batched_;
