@@ -119,7 +119,7 @@ void Application::InstallSystems() {
     engine::Log::Warning("no sound device could be opened: the game runs silent");
 
   auto& renderer = world.System<engine::Renderer>();
-  renderer.drawsScenes = !headless();
+  world.set_drawsScenes(!headless());
   if (!headless()) {
     engine::WindowOptions windowOptions;
     // The name the menu, the launcher and the task bar show.

@@ -121,6 +121,7 @@ void Car_Controller::ShiftGears() {
 }
 
 void Car_Controller::PlaceWheelMeshes() {
+  if (!world().drawsScenes()) return;  // nobody sees them; the next drawn frame places them whole
   for (std::size_t i = 0; i < wheelcolliderList.size(); ++i) {
     engine::Transform* mesh = wheeltransformList[i].get();
     WheelCollider* collider = wheelcolliderList[i].get();

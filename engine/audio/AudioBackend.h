@@ -38,6 +38,9 @@ class AudioBackend {
   virtual void SetPaused(int voice, bool paused) = 0;
   virtual void Update(int voice, const VoiceParams& params) = 0;
   virtual void SetListener(const ListenerParams& listener) = 0;
+  // False for an output nobody hears: the system then keeps play positions and states as ever
+  // but skips working out each voice's gain and place every frame, which only serve the ears.
+  virtual bool audible() const { return true; }
 };
 
 // Silence: for headless runs, tests and machines without a sound device.
@@ -51,6 +54,7 @@ class NullAudioBackend final : public AudioBackend {
   void SetPaused(int, bool) override {}
   void Update(int, const VoiceParams&) override {}
   void SetListener(const ListenerParams&) override {}
+  bool audible() const override { return false; }
 
  private:
   int lastVoice_ = 0;

@@ -126,6 +126,7 @@ void AudioSystem::Advance(float dt) {
   }
   backend_->SetListener(listener);
 
+  const bool audible = backend_->audible();
   std::vector<Ref<SceneObject>> finished;
   for (auto it = voices_.begin(); it != voices_.end();) {
     AudioSource* source = it->source.get();
@@ -147,7 +148,7 @@ void AudioSystem::Advance(float dt) {
           if (source->destroyWhenDone_) finished.emplace_back(&source->gameObject());
         }
       }
-      if (source->state_ == AudioSource::State::Playing) backend_->Update(it->voice, ParamsOf(*source));
+      if (audible && source->state_ == AudioSource::State::Playing) backend_->Update(it->voice, ParamsOf(*source));
     }
     ++it;
   }
@@ -162,9 +163,11 @@ void AudioSystem::Advance(float dt) {
       it = oneShots_.erase(it);
       continue;
     }
-    VoiceParams params = ParamsOf(*source, it->volumeScale);
-    params.loop = false;
-    backend_->Update(it->voice, params);
+    if (audible) {
+      VoiceParams params = ParamsOf(*source, it->volumeScale);
+      params.loop = false;
+      backend_->Update(it->voice, params);
+    }
     ++it;
   }
 

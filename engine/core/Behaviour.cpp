@@ -8,7 +8,6 @@ namespace engine {
 
 Behaviour::~Behaviour() = default;
 
-bool Behaviour::isActiveAndEnabled() const { return enabled_ && gameObject().activeInHierarchy(); }
 
 void Behaviour::set_enabled(bool value) {
   if (enabled_ == value) return;

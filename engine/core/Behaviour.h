@@ -34,7 +34,7 @@ class Behaviour : public Component {
 
   bool enabled() const { return enabled_; }
   void set_enabled(bool value);
-  bool isActiveAndEnabled() const;
+  bool isActiveAndEnabled() const { return enabled_ && ownerActive(); }
 
   virtual void OnCreate() {}
   virtual void OnEnable() {}

@@ -13,8 +13,6 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
-
 std::string Component::TypeName() const {
   const char* mangled = typeid(*this).name();
   int status = 0;

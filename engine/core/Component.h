@@ -16,7 +16,7 @@ class Component : public Object {
   ~Component() override;
 
   SceneObject& gameObject() const { return *owner_; }
-  Transform& transform() const;
+  Transform& transform() const { return *transform_; }
 
   // Shorthands for the owner's lookups.
   template <class T>
@@ -31,10 +31,15 @@ class Component : public Object {
 
  protected:
   Component() = default;
+  // The owner's activeInHierarchy(), kept here by the owner: the frame's hook walks ask it of
+  // every behaviour, and this way need not touch the scene object.
+  bool ownerActive() const { return ownerActive_; }
 
  private:
   friend class SceneObject;
+  bool ownerActive_ = false;  // in the padding behind Object's fields
   SceneObject* owner_ = nullptr;
+  Transform* transform_ = nullptr;  // the owner's, which never changes
 };
 
 }  // namespace engine

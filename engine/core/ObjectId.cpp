@@ -8,28 +8,29 @@ ObjectId ObjectRegistry::Add(Object* object) {
     index = free_.back();
     free_.pop_back();
   } else {
-    index = static_cast<std::uint32_t>(slots_.size());
-    slots_.push_back({});
+    index = static_cast<std::uint32_t>(objects_.size());
+    objects_.push_back(nullptr);
+    generations_.push_back(1);
   }
-  slots_[index].object = object;
+  objects_[index] = object;
   ++live_;
-  return {index, slots_[index].generation};
+  return {index, generations_[index]};
 }
 
 void ObjectRegistry::Remove(ObjectId id) {
-  if (id.index >= slots_.size() || slots_[id.index].generation != id.generation) return;
-  Slot& slot = slots_[id.index];
-  slot.object = nullptr;
-  if (++slot.generation == 0) slot.generation = 1;
+  if (!Alive(id)) return;
+  objects_[id.index] = nullptr;
+  std::uint32_t& generation = generations_[id.index];
+  if (++generation == 0) generation = 1;
   free_.push_back(id.index);
   --live_;
 }
 
 void ObjectRegistry::Clear() {
-  for (Slot& slot : slots_) {
-    if (slot.object) {
-      slot.object = nullptr;
-      if (++slot.generation == 0) slot.generation = 1;
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    if (objects_[i]) {
+      objects_[i] = nullptr;
+      if (++generations_[i] == 0) generations_[i] = 1;
     }
   }
   free_.clear();

@@ -22,21 +22,19 @@ class ObjectRegistry {
  public:
   ObjectId Add(Object* object);
   void Remove(ObjectId id);
-  Object* Get(ObjectId id) const {
-    if (id.index >= slots_.size()) return nullptr;
-    const Slot& slot = slots_[id.index];
-    return slot.generation == id.generation ? slot.object : nullptr;
-  }
+  Object* Get(ObjectId id) const { return Alive(id) ? objects_[id.index] : nullptr; }
+  // Whether the object is still there: a handle that keeps its target's address asks only this,
+  // which reads nothing but the generation.
+  bool Alive(ObjectId id) const { return id.index < generations_.size() && generations_[id.index] == id.generation; }
   // Called when the world goes away: every handle reads null from then on.
   void Clear();
   std::size_t liveCount() const { return live_; }
 
  private:
-  struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-  };
-  std::vector<Slot> slots_;
+  // Slot by slot: the object (null while free) and the generation the slot is at. Apart, so that
+  // the handles' checks, many every frame, find sixteen generations on one cache line.
+  std::vector<Object*> objects_;
+  std::vector<std::uint32_t> generations_;
   std::vector<std::uint32_t> free_;
   std::size_t live_ = 0;
 };

@@ -29,7 +29,7 @@ class Ref {
   Ref(const Ref<U>& other) : Ref(other.get()) {}
 
   T* get() const {
-    return registry_ && registry_->Get(id_) ? target_ : nullptr;
+    return registry_ && registry_->Alive(id_) ? target_ : nullptr;
   }
   T* operator->() const { return &Require(); }
   T& operator*() const { return Require(); }

@@ -17,6 +17,13 @@ SceneObject::~SceneObject() {
   ForgetLookups();
 }
 
+void SceneObject::set_name(std::string name) {
+  if (name == name_) return;
+  if (attached()) world().CountName(name_, -1);
+  name_ = std::move(name);
+  if (attached()) world().CountName(name_, +1);
+}
+
 void SceneObject::set_tag(std::string tag) {
   if (tag == tag_) return;
   std::string old = std::move(tag_);
@@ -40,6 +47,7 @@ void SceneObject::RefreshActivation() {
   const bool should = activeSelf_ && scene_ != nullptr && (!parent_ || parent_->activeInHierarchy_);
   if (should == activeInHierarchy_) return;
   activeInHierarchy_ = should;
+  for (const auto& component : components_) component->ownerActive_ = should;
   if (should) {
     world().BecameActive(*this);
     for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActivation();
@@ -58,6 +66,10 @@ void SceneObject::SetSceneRecursive(Scene* scene) {
 Component& SceneObject::AttachComponent(std::unique_ptr<Component> component, HookMask hooks) {
   Component& ref = *component;
   ref.owner_ = this;
+  // The first component of every object is its transform (World::CreateObject).
+  if (!transform_) transform_ = dynamic_cast<Transform*>(&ref);
+  ref.transform_ = transform_;
+  ref.ownerActive_ = activeInHierarchy_;
   if (auto* behaviour = dynamic_cast<Behaviour*>(&ref)) behaviour->hooks_ = hooks;
   components_.push_back(std::move(component));
   ForgetLookups();

@@ -24,7 +24,7 @@ class SceneObject final : public Object {
   ~SceneObject() override;
 
   const std::string& name() const { return name_; }
-  void set_name(std::string name) { name_ = std::move(name); }
+  void set_name(std::string name);
   const std::string& tag() const { return tag_; }
   void set_tag(std::string tag);
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }

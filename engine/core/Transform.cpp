@@ -50,13 +50,27 @@ void Transform::NotePoseChange() {
 }
 
 void Transform::DirtyChildren() {
-  for (const auto& child : gameObject().children_) {
-    if (cleanChildren_ == 0) return;
-    Transform& t = child->transform();
-    if (t.dirty_) continue;
+  for (Transform* t = firstChild_; t && cleanChildren_ > 0; t = t->nextSibling_) {
+    if (t->dirty_) continue;
     --cleanChildren_;
-    t.NotePoseChange();
-    t.DirtyChildren();
+    t->NotePoseChange();
+    t->DirtyChildren();
+  }
+}
+
+Transform::~Transform() { Relink(nullptr); }
+
+void Transform::Relink(Transform* parent) {
+  if (parent_) {
+    Transform** at = &parent_->firstChild_;
+    while (*at != this) at = &(*at)->nextSibling_;
+    *at = nextSibling_;
+    nextSibling_ = nullptr;
+  }
+  parent_ = parent;
+  if (parent_) {
+    nextSibling_ = parent_->firstChild_;
+    parent_->firstChild_ = this;
   }
 }
 
@@ -178,11 +192,6 @@ void Transform::LookAt(const Vector3& worldPoint, const Vector3& worldUp) {
   set_rotation(Quaternion::LookRotation(direction, worldUp));
 }
 
-Transform* Transform::parent() const {
-  SceneObject* p = gameObject().parent();
-  return p ? &p->transform() : nullptr;
-}
-
 Transform& Transform::root() const {
   const SceneObject* at = &gameObject();
   while (at->parent()) at = at->parent();
@@ -238,6 +247,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Scene* scene = target ? target->scene_ : self.scene_;
   if (!target && !scene) scene = &self.world().activeScene();
   self.parent_ = target;
+  Relink(newParent);
   (target ? target->children_ : scene->roots_).push_back(std::move(owned));
   JoinParentCount();
   if (scene != self.scene_) self.SetSceneRecursive(scene);

@@ -58,8 +58,10 @@ class Transform final : public Component {
     LookAt(target.position(), worldUp);
   }
 
+  ~Transform() override;
+
   // Hierarchy, in sibling order.
-  Transform* parent() const;
+  Transform* parent() const { return parent_; }
   void SetParent(Transform* parent, bool worldPositionStays = true);
   Transform& root() const;
   std::size_t childCount() const;
@@ -90,6 +92,8 @@ class Transform final : public Component {
   void JoinParentCount() const;
   void DirtyChildren();
   void UpdateWorld() const;
+  // Moves this transform's link from its parent's child list to `parent`'s (null: none).
+  void Relink(Transform* parent);
 
   // What the dirty walk touches on every node comes first, next to the owner pointer: a moved bus
   // marks its whole hierarchy each step, and with many buses each line it touches is a miss.
@@ -97,6 +101,12 @@ class Transform final : public Component {
   // Children whose world pose is up to date: the dirty walk stops as soon as none is left, so
   // children nobody reads (idle effects under a wheel) are not visited at every move.
   mutable int cleanChildren_ = 0;
+  // The hierarchy as the pose walks see it: the world-pose update and the dirty walk follow these
+  // links without a detour through the scene objects, whose lines a frame need not touch then.
+  // Children are linked newest first; the scene object keeps the sibling order.
+  Transform* parent_ = nullptr;
+  Transform* firstChild_ = nullptr;
+  Transform* nextSibling_ = nullptr;
   int poseWatchers_ = 0;
   std::uint64_t poseVersion_ = 1;
 

@@ -70,6 +70,7 @@ SceneObject& World::CreateObject(std::string name, Scene& scene) {
   SceneObject& object = *owned;
   Adopt(object);
   object.name_ = std::move(name);
+  CountName(object.name_, +1);
   object.scene_ = &scene;
   scene.roots_.push_back(std::move(owned));
   object.transform_ = &object.AddComponent<Transform>();
@@ -230,9 +231,16 @@ void World::RunDestroyHooks(SceneObject& object) {
   }
 }
 
+void World::CountName(const std::string& name, int change) {
+  auto at = nameCounts_.find(name);
+  if (at == nameCounts_.end()) at = nameCounts_.emplace(name, 0).first;
+  if ((at->second += change) <= 0) nameCounts_.erase(at);
+}
+
 void World::Forget(SceneObject& object) {
   for (auto& child : object.children_) Forget(*child);
   UnindexTag(object, object.tag_);
+  CountName(object.name_, -1);
   for (auto& component : object.components_) {
     typeIndex_.Remove(*component);
     if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
@@ -347,6 +355,7 @@ SceneObject* World::Find(std::string_view nameOrPath) const {
       }
     return nullptr;
   }
+  if (!nameCounts_.contains(nameOrPath)) return nullptr;
   for (const auto& scene : scenes_)
     for (const auto& root : scene->roots_)
       if (SceneObject* found = FindByName(*root, nameOrPath)) return found;

@@ -59,6 +59,12 @@ class World {
   // until it has work again, keeping its place in the order; the walk passes it without
   // touching it.
   void SetUpdateAsleep(Behaviour& behaviour, bool asleep);
+  // Off while nobody can see the 3D view (a headless run): the renderer then culls and draws
+  // nothing, and work that only shapes what is drawn, and that any later frame redoes whole
+  // (wheel meshes following their wheels), waits. Switched on, it runs again in the same frame,
+  // before anything is drawn.
+  bool drawsScenes() const { return drawsScenes_; }
+  void set_drawsScenes(bool on) { drawsScenes_ = on; }
 
   // ---- scenes
   Scene& activeScene() { return *active_; }
@@ -231,12 +237,22 @@ class World {
   std::vector<std::uint8_t> updateAsleep_;  // beside updateList_, entry for entry
   int walking_ = 0;               // > 0 while a hook list is walked: removal only nulls entries
   bool listsNeedCompaction_ = false;
+  bool drawsScenes_ = true;
   std::vector<Ref<Behaviour>> startQueue_;
   static bool IsIndexedTag(const std::string& tag);
   void IndexTag(SceneObject& object);
   void UnindexTag(SceneObject& object, const std::string& tag);
   // Objects by tag in creation order; "Untagged" is not indexed (see IsIndexedTag).
   std::unordered_map<std::string, std::vector<SceneObject*>> byTag_;
+  // How many objects bear each name: a search for a name nobody bears (a HUD looking now and then
+  // for a read-out its vehicle may bring) answers at once instead of walking every object.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  std::unordered_map<std::string, int, NameHash, std::equal_to<>> nameCounts_;
+  void CountName(const std::string& name, int change);
+  friend class SceneObject;  // renaming keeps nameCounts_
 
   int batchDepth_ = 0;
   std::vector<Ref<SceneObject>> batched_;

@@ -160,7 +160,7 @@ void Renderer::PollInput() {
 }
 
 void Renderer::Render() {
-  if (!drawsScenes) return;
+  if (!world_.drawsScenes()) return;
   building_ = {};
   backend_->BeginFrame(screenWidth_, screenHeight_, quality_);
   for (Renderable* r : renderables_) r->visible_ = false;

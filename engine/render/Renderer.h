@@ -6,7 +6,7 @@
 //
 // Without a window the backend draws nothing but all of the above still runs, so camera
 // matrices, visibility and the render hooks behave the same in tests; the game's --headless runs
-// switch scene drawing off altogether (drawsScenes).
+// switch scene drawing off altogether (World::drawsScenes).
 //
 // It also pumps the window's events (PollInput, before the input system, whose order is higher)
 // and presents the frame (EndFrame). Systems that draw over the 3D view (the UI) render after it.
@@ -79,10 +79,10 @@ class Renderer final : public WorldSystem {
   // pipeline (it waits for the frame to finish before presenting), which cost a quarter of the
   // frame time. Scripts that take screenshots switch it on before the first frame.
   void set_keepFrames(bool keep) { keepFrames_ = keep; }
-  // Off: frames cull and draw nothing. A headless game run turns it off, since nobody can see
-  // its 3D view and culling a whole city every frame is a fair share of a race's cost; tests of
-  // the renderer keep it on, so that visibility and the render hooks run as in a window.
-  bool drawsScenes = true;
+  // Frames cull and draw nothing while the world's drawsScenes() is off. A headless game run
+  // turns it off, since nobody can see its 3D view and culling a whole city every frame is a fair
+  // share of a race's cost; tests of the renderer keep it on, so that visibility and the render
+  // hooks run as in a window.
   // Writes the last kept frame as a PNG; false (logged) without a GPU, without kept frames or on a
   // write error.
   bool Screenshot(const std::string& path);

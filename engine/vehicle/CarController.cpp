@@ -259,6 +259,7 @@ void CarController::UpdateEngineSound() {
 }
 
 void CarController::PlaceWheelMeshes() {
+  if (!world().drawsScenes()) return;  // nobody sees them; the next drawn frame places them whole
   for (const VehicleWheel& w : wheels) {
     WheelCollider* wheel = w.collider.get();
     Transform* mesh = w.mesh.get();

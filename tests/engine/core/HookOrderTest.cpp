@@ -51,6 +51,24 @@ TEST_F(HookOrderTest, ChildOfInactiveParentWaitsForTheParent) {
   EXPECT_THAT(journal.lines, ElementsAre("C.OnCreate", "C.OnEnable"));
 }
 
+class Quiet : public Behaviour {};
+
+// A behaviour's activity follows every ancestor's, also for one added while its object is off.
+TEST_F(HookOrderTest, ActivityFollowsEveryAncestor) {
+  SceneObject& top = world.CreateObject("Top");
+  SceneObject& mid = world.CreateObject("Mid", &top.transform());
+  SceneObject& leaf = world.CreateObject("Leaf", &mid.transform());
+  top.SetActive(false);
+  Behaviour& added = leaf.AddComponent<Quiet>();
+  EXPECT_FALSE(added.isActiveAndEnabled());
+  top.SetActive(true);
+  EXPECT_TRUE(added.isActiveAndEnabled());
+  mid.SetActive(false);
+  EXPECT_FALSE(added.isActiveAndEnabled());
+  leaf.transform().SetParent(&top.transform());  // out from under the inactive one
+  EXPECT_TRUE(added.isActiveAndEnabled());
+}
+
 // Instantiates a new recorder from inside its own update, once.
 class Spawner : public Behaviour {
  public:

@@ -136,6 +136,27 @@ TEST_F(ObjectLifetimeTest, LookupsByTypeTagAndName) {
   EXPECT_THAT(world.FindObjectsOfType<Counter>(), ElementsAre(&cb));
 }
 
+// A search by name sees every rename and every object that comes or goes, also a child that
+// goes with its parent, and a name two objects share.
+TEST_F(ObjectLifetimeTest, FindByNameFollowsRenamesAndDestruction) {
+  SceneObject& a = world.CreateObject("Twin");
+  SceneObject& b = world.CreateObject("Twin");
+  SceneObject& child = world.CreateObject("Kid", &a.transform());
+  a.set_name("Solo");
+  EXPECT_EQ(world.Find("Twin"), &b);
+  EXPECT_EQ(world.Find("Solo"), &a);
+  b.set_name("Solo");
+  EXPECT_EQ(world.Find("Twin"), nullptr);
+  EXPECT_EQ(world.Find("Kid"), &child);
+  world.DestroyImmediate(a);
+  EXPECT_EQ(world.Find("Kid"), nullptr);
+  EXPECT_EQ(world.Find("Solo"), &b);
+  world.DestroyImmediate(b);
+  EXPECT_EQ(world.Find("Solo"), nullptr);
+  SceneObject& late = world.CreateObject("Kid");
+  EXPECT_EQ(world.Find("Kid"), &late);
+}
+
 // GetComponent remembers its answers; adding and removing components, even more kinds than it
 // remembers at once, never leaves it answering with a component that is gone or missing a new one.
 TEST_F(ObjectLifetimeTest, GetComponentFollowsComponentsComingAndGoing) {

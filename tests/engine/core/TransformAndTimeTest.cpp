@@ -148,6 +148,34 @@ TEST_F(TransformTest, EveryChildFollowsItsParentWhateverItsSiblingsDid) {
   }
 }
 
+// A child that changes parent, or a sibling that goes, leaves every pose following the right
+// parent: the old parent's moves no longer reach the child, the new one's do.
+TEST_F(TransformTest, ChildrenFollowOnlyTheirCurrentParent) {
+  SceneObject& from = world.CreateObject("From");
+  SceneObject& to = world.CreateObject("To");
+  to.transform().set_position({0, 0, 100});
+  SceneObject* kids[3];
+  for (int i = 0; i < 3; ++i) {
+    kids[i] = &world.CreateObject("K" + std::to_string(i), &from.transform());
+    kids[i]->transform().set_localPosition({static_cast<float>(i), 0, 0});
+    kids[i]->transform().position();
+  }
+  kids[1]->transform().SetParent(&to.transform(), false);  // the middle one of three
+  world.DestroyImmediate(*kids[2]);
+  // Up to date before the moves, so that only the walk from the right parent can mark them.
+  for (int i = 0; i < 2; ++i) kids[i]->transform().position();
+  from.transform().set_position({0, 10, 0});
+  to.transform().set_position({0, 20, 100});
+  ExpectNear(kids[0]->transform().position(), {0, 10, 0});
+  ExpectNear(kids[1]->transform().position(), {1, 20, 100});
+  kids[1]->transform().SetParent(&from.transform(), true);
+  kids[1]->transform().position();
+  to.transform().set_position({0, 0, 0});
+  from.transform().set_position({0, 11, 0});
+  ExpectNear(kids[1]->transform().position(), {1, 21, 100});
+  EXPECT_EQ(kids[1]->transform().parent(), &from.transform());
+}
+
 class Stepper : public Behaviour {
  public:
   int steps = 0;

@@ -112,6 +112,29 @@ TEST_F(CarControllerTest, SteeringLockShrinksWithSpeedAndTurnsAtAFiniteRate) {
   EXPECT_LT(bus->car->currentSteerAngle(), 0.5f * bus->car->maxSteerAngle);
 }
 
+// Wheel meshes only serve the eye: while no scene is drawn they stay put, and the first frame
+// drawn again places them on their wheels before anything is drawn.
+TEST_F(CarControllerTest, WheelMeshesWaitWhileNoSceneIsDrawn) {
+  SceneObject& mesh = world.CreateObject("FLMesh", &bus->root->transform());
+  bus->car->wheels[0].mesh = &mesh.transform();
+  auto expectOnWheel = [&] {
+    Vector3 position;
+    Quaternion rotation;
+    bus->wheels[0]->GetWorldPose(position, rotation);
+    EXPECT_LT(Vector3::Distance(mesh.transform().position(), position), 1e-4f);
+    EXPECT_GT(std::abs(Quaternion::Dot(mesh.transform().rotation(), rotation)), 0.9999f);
+  };
+  world.set_drawsScenes(false);
+  const Vector3 local = mesh.transform().localPosition();
+  Drive(1, 0, 1, 2.0f);
+  EXPECT_EQ(mesh.transform().localPosition(), local);
+  world.set_drawsScenes(true);
+  world.Step(1.0f / 60.0f);
+  expectOnWheel();
+  Drive(1, 0, 0, 1.0f);
+  expectOnWheel();
+}
+
 TEST_F(CarControllerTest, SpeedFollowsTheGlobalUnit) {
   Drive(1, 0, 0, 8.0f);
   const float kmh = bus->car->speed;
