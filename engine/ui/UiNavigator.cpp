@@ -58,10 +58,8 @@ void UiNavigator::Poll(Input& input) {
 }
 
 bool UiNavigator::Usable(const Selectable& selectable, const std::vector<UiSystem::DrawItem>& items) const {
-  if (!selectable.navigable || !selectable.isActiveAndEnabled() || !selectable.IsInteractable()) return false;
-  const auto* rect = selectable.GetComponent<RectTransform>();
-  // Reachable as a click at its middle would be: not under a panel drawn over it.
-  return rect && UiSystem::PointerTargetIn(items, rect->screenRect().center()) == &selectable.gameObject();
+  return selectable.navigable && selectable.isActiveAndEnabled() && selectable.IsInteractable() &&
+         UiSystem::ReachableIn(items, selectable.gameObject());
 }
 
 Selectable* UiNavigator::FocusedIn(const std::vector<UiSystem::DrawItem>& items) const {

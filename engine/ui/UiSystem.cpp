@@ -212,6 +212,11 @@ void UiSystem::UpdatePointer(int id, Vector2 position, bool pressedNow, bool rel
   }
 }
 
+bool UiSystem::ReachableIn(const std::vector<DrawItem>& items, const SceneObject& object) {
+  const auto* rect = object.GetComponent<RectTransform>();
+  return rect && PointerTargetIn(items, rect->screenRect().center()) == &object;
+}
+
 // The main action drawn topmost, so that a panel's own (DONE over the menu's PLAY) comes first,
 // and reached by a click at its middle, so never one under a panel drawn over it.
 Button* UiSystem::MainButtonIn(const std::vector<DrawItem>& items) {
@@ -219,8 +224,7 @@ Button* UiSystem::MainButtonIn(const std::vector<DrawItem>& items) {
     SceneObject& object = it->graphic->gameObject();
     auto* button = object.GetComponent<Button>();
     if (!button || !button->clickOnSubmit || !button->isActiveAndEnabled() || !button->IsInteractable()) continue;
-    const auto* rect = object.GetComponent<RectTransform>();
-    if (rect && PointerTargetIn(items, rect->screenRect().center()) == &object) return button;
+    if (ReachableIn(items, object)) return button;
   }
   return nullptr;
 }
@@ -234,8 +238,8 @@ void UiSystem::PollInput() {
   Input& input = world_.System<Input>();
   if (input.GetKeyDown(KeyCode::F1)) overlay().Toggle();
   // A player who picks up the mouse or touches the screen leaves the keys: the focus goes.
-  const PointerState* mouse = pointers_.count(-1) ? &pointers_.at(-1) : nullptr;
-  if ((mouse && mouse->lastPosition != input.mousePosition()) || input.GetMouseButtonDown(0) ||
+  const auto mouse = pointers_.find(-1);
+  if ((mouse != pointers_.end() && mouse->second.lastPosition != input.mousePosition()) || input.GetMouseButtonDown(0) ||
       !input.touches().empty())
     navigator_->Drop();
   navigator_->Poll(input);

@@ -73,6 +73,9 @@ class UiSystem : public WorldSystem {
   SceneObject* PointerTargetAt(Vector2 screenPoint) const;
   // The same, in a draw order already gathered: many points, one walk over the interface.
   static SceneObject* PointerTargetIn(const std::vector<DrawItem>& items, Vector2 screenPoint);
+  // Whether a click at the middle of the object's box would reach it: it is on screen and no panel
+  // is drawn over it.
+  static bool ReachableIn(const std::vector<DrawItem>& items, const SceneObject& object);
   // The button that submit clicks now, in a draw order already gathered, or null.
   static Button* MainButtonIn(const std::vector<DrawItem>& items);
 
