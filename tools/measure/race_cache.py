@@ -21,11 +21,11 @@ counts are exact; the miss counts depend on where the heap places each object, w
 build to build: two builds of one source have differed by a fifth at 20 racers (where the racers'
 data just about fills the second level) and by 5 % at 100. Hold a change to the misses against
 several builds, or take it only when it is larger than that. With `--functions N`
-it also lists the N functions whose L2 read misses per racer-frame grow most from the first racer
-count to the last. Runs take about a minute per 20 racers (in parallel, one core each):
+it also lists the N functions whose L2 read misses per racer-frame (or, with `--event Ir`, whose
+instructions) grow most from the first racer count to the last. Runs take about a minute per 20 racers (in parallel, one core each):
 
     tools/measure/race_cache.py --busgame BUILD/app/busgame [--racers 20,100] [--seconds 4]
-                                [--functions 15]
+                                [--functions 15] [--event Ir]
 """
 import argparse
 import os
@@ -40,6 +40,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import race_rate  # noqa: E402  (the same race and the same assets)
 
 EVENTS = ("Ir", "D1mr", "DLmr", "DLmw")
+EVENT_NAMES = {"Ir": "Instructions", "D1mr": "L1 read misses", "DLmr": "L2 read misses", "DLmw": "L2 write misses"}
 
 
 def cachegrind(busgame, assets, workdir, name, racers, seconds, l2):
@@ -70,13 +71,13 @@ def totals(path):
     return dict(zip(events, summary))
 
 
-def misses_by_function(short, long, racer_frames):
-    """L2 read misses per racer-frame of each function, racing alone (long minus short)."""
+def counts_by_function(short, long, racer_frames, event):
+    """One event's count per racer-frame of each function, racing alone (long minus short)."""
     diff = subprocess.run(["cg_diff", short, long], capture_output=True, text=True, check=True).stdout
     with tempfile.NamedTemporaryFile("w", suffix=".cg", delete=False) as f:
         f.write(diff)
     try:
-        table = subprocess.run(["cg_annotate", "--sort=DLmr", "--show=DLmr", "--threshold=0.01", f.name],
+        table = subprocess.run(["cg_annotate", "--sort=" + event, "--show=" + event, "--threshold=0.01", f.name],
                                capture_output=True, text=True, check=True).stdout
     finally:
         os.unlink(f.name)
@@ -89,7 +90,7 @@ def misses_by_function(short, long, racer_frames):
     return result
 
 
-def measure(busgame, racers, seconds, l2):
+def measure(busgame, racers, seconds, l2, event):
     workdir = tempfile.mkdtemp(prefix="race_cache_")
     try:
         assets = race_rate.make_assets(workdir, racers)
@@ -99,7 +100,7 @@ def measure(busgame, racers, seconds, l2):
         racer_frames = racers * seconds * race_rate.FRAME_RATE
         a, b = totals(short), totals(long)
         counts = {event: (b[event] - a[event]) / racer_frames for event in EVENTS}
-        return counts, misses_by_function(short, long, racer_frames)
+        return counts, counts_by_function(short, long, racer_frames, event)
     finally:
         shutil.rmtree(workdir)
 
@@ -110,7 +111,9 @@ def main():
     parser.add_argument("--racers", default="20,100")
     parser.add_argument("--seconds", type=int, default=4, help="extra simulated seconds of the long race")
     parser.add_argument("--l2", type=int, default=1 << 20, help="second-level cache size in bytes")
-    parser.add_argument("--functions", type=int, default=0, help="list the functions whose misses grow most")
+    parser.add_argument("--functions", type=int, default=0, help="list the functions whose counts grow most")
+    parser.add_argument("--event", default="DLmr", choices=EVENTS,
+                        help="what --functions lists: L2 read misses (DLmr, the default) or instructions (Ir), ...")
     args = parser.parse_args()
     if not shutil.which("valgrind"):
         sys.exit("valgrind is not installed (tools/packages.txt lists it)")
@@ -118,16 +121,17 @@ def main():
     sizes = [int(n) for n in args.racers.split(",")]
 
     with ThreadPoolExecutor(len(sizes)) as pool:
-        results = list(pool.map(lambda n: measure(busgame, n, args.seconds, args.l2), sizes))
+        results = list(pool.map(lambda n: measure(busgame, n, args.seconds, args.l2, args.event), sizes))
     print("racers    instr  L1 miss  L2 miss  L2 wmiss   (per racer and frame, racing alone)")
     for racers, (counts, _) in zip(sizes, results):
         print("%6d  %7.0f  %7.0f  %7.1f  %8.1f" % (racers, counts["Ir"], counts["D1mr"], counts["DLmr"], counts["DLmw"]))
     if args.functions and len(sizes) > 1:
         first, last = results[0][1], results[-1][1]
         growth = sorted(last, key=lambda name: first.get(name, 0.0) - last[name])
-        print("\nL2 read misses per racer-frame, %d racers -> %d racers, largest growth first:" % (sizes[0], sizes[-1]))
+        print("\n%s per racer-frame, %d racers -> %d racers, largest growth first:"
+              % (EVENT_NAMES[args.event], sizes[0], sizes[-1]))
         for name in growth[:args.functions]:
-            print("%7.1f %7.1f  %s" % (first.get(name, 0.0), last[name], name[:100]))
+            print("%9.1f %9.1f  %s" % (first.get(name, 0.0), last[name], name[:100]))
 
 
 if __name__ == "__main__":
