@@ -10,9 +10,11 @@
 #include "engine/reflect/FindByType.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scenes/SceneManager.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "menu/OwnedVehicleSource.h"
 #include "race/PlayerData.h"
+#include "race/RaceManager.h"
 #include "vehicles/VehicleLivery.h"
 
 namespace Kestrel {
@@ -30,6 +32,15 @@ void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
 
 void Show(const engine::Ref<engine::SceneObject>& object, bool show) {
   if (engine::SceneObject* o = object.get()) o->SetActive(show);
+}
+
+// Faded far enough to read as off beside the live arrows, still there so the row keeps its shape.
+void Enable(const std::vector<engine::Ref<engine::CanvasGroup>>& arrows, bool enable) {
+  for (const auto& arrow : arrows)
+    if (engine::CanvasGroup* group = arrow.get()) {
+      group->interactable = enable;
+      group->alpha = enable ? 1.0f : 0.3f;
+    }
 }
 
 // A name as the player reads it: the shown name, or the plain name where none is given.
@@ -54,6 +65,7 @@ std::string DifficultyLabel(const std::string& name) {
 
 }  // namespace
 
+// The race loader's names, in the order of RaceManager::RaceType (a row's index is the type).
 const std::vector<std::string>& ArcadeMenu::RaceTypes() {
   static const std::vector<std::string> types = {"Circuit",     "LapKnockout", "TimeTrial", "SpeedTrap",
                                                  "Checkpoints", "Elimination", "Drift"};
@@ -144,8 +156,7 @@ void ArcadeMenu::Refresh() {
     SetText(trackText, Shown(track.displayName, track.trackName));
   }
   SetText(raceTypeText, RaceTypeLabel(RaceTypes()[static_cast<std::size_t>(raceType_)]));
-  SetText(lapsText, std::to_string(laps_));
-  SetText(opponentsText, std::to_string(opponents_));
+  RefreshRaceSetup();
   SetText(difficultyText, DifficultyLabel(Difficulties()[static_cast<std::size_t>(difficulty_)]));
   SetText(currencyText, engine::FormatN0(PlayerData::currency));
   const ArcadeVehicle* selected = SelectedVehicle();
@@ -169,6 +180,19 @@ void ArcadeMenu::Refresh() {
     SetText(colorText, "");
     SetText(rimText, "");
   }
+}
+
+// A row the race type does not heed says what the race does instead, and its arrows grey out;
+// the choice itself is kept for the next race type that heeds it.
+void ArcadeMenu::RefreshRaceSetup() {
+  using Type = RaceManager::RaceType;
+  const auto type = static_cast<Type>(raceType_);
+  const bool laps = RaceManager::HeedsLaps(type), opponents = RaceManager::HeedsOpponents(type);
+  // A knockout's field is never smaller than two, so it has at least one lap.
+  SetText(lapsText, laps ? std::to_string(laps_) : type == Type::TimeTrial ? "NO LIMIT" : std::to_string(std::max(opponents_, 1)));
+  SetText(opponentsText, opponents ? std::to_string(opponents_) : "NONE");
+  Enable(lapsArrows, laps);
+  Enable(opponentsArrows, opponents);
 }
 
 void ArcadeMenu::Say(const std::string& message) {
@@ -335,6 +359,8 @@ BUSGAME_REFLECT(Kestrel::ArcadeMenu) {
       .Field("messageText", &ArcadeMenu::messageText)
       .Field("buyButton", &ArcadeMenu::buyButton)
       .Field("raceButton", &ArcadeMenu::raceButton)
+      .Field("lapsArrows", &ArcadeMenu::lapsArrows)
+      .Field("opponentsArrows", &ArcadeMenu::opponentsArrows)
       .Operation("OnTrackBtnClick", &ArcadeMenu::OnTrackBtnClick)
       .Operation("OnVehicleBtnClick", &ArcadeMenu::OnVehicleBtnClick)
       .Operation("OnRaceTypeBtnClick", &ArcadeMenu::OnRaceTypeBtnClick)

@@ -12,6 +12,7 @@
 
 namespace engine {
 class PrefStore;
+class CanvasGroup;
 class Text;
 }  // namespace engine
 
@@ -64,6 +65,9 @@ class ArcadeMenu : public engine::Behaviour {
   engine::Ref<engine::Text> messageText;
   engine::Ref<engine::SceneObject> buyButton;
   engine::Ref<engine::SceneObject> raceButton;
+  // The rows' arrows, greyed out for a race type that does not heed the row.
+  std::vector<engine::Ref<engine::CanvasGroup>> lapsArrows;
+  std::vector<engine::Ref<engine::CanvasGroup>> opponentsArrows;
 
   static const std::vector<std::string>& RaceTypes();
   static const std::vector<std::string>& Difficulties();
@@ -101,6 +105,7 @@ class ArcadeMenu : public engine::Behaviour {
   void BuildVehicleList();
   void RestoreChoices();
   void Refresh();
+  void RefreshRaceSetup();
   void Say(const std::string& message);
 
   bool prepared_ = false;

@@ -58,16 +58,23 @@ def display_vehicle(index, name):
 
 
 def stepper(key, label, operation, y):
-    """A row: label, left arrow, value, right arrow."""
+    """A row: label, left arrow, value, right arrow. The arrows fade out for a race type that does
+    not heed the row."""
     r = fe.rect
+    arrows = [
+        fe.button(key + "Prev", None, r((0, 1), pos=(360, y), size=(80, 80)), [fe.binding(M, operation, -1, "Kestrel::ArcadeMenu")],
+                  extra=[fe.image("Icon", fe.stretch(12), fe.WHITE, "ui_arrow_left")]),
+        fe.button(key + "Next", None, r((0, 1), pos=(840, y), size=(80, 80)), [fe.binding(M, operation, 1, "Kestrel::ArcadeMenu")],
+                  extra=[fe.image("Icon", fe.stretch(12), fe.WHITE, "ui_arrow_right")]),
+    ]
+    for arrow in arrows:
+        arrow["components"].append({"type": "CanvasGroup"})
     return [
         fe.text(key + "Label", label, 32, r((0, 1), pos=(60, y), size=(300, 70), pivot=(0, 0.5)), align="MiddleLeft",
                 colour=fe.MUTED),
-        fe.button(key + "Prev", None, r((0, 1), pos=(360, y), size=(80, 80)), [fe.binding(M, operation, -1, "Kestrel::ArcadeMenu")],
-                  extra=[fe.image("Icon", fe.stretch(12), fe.WHITE, "ui_arrow_left")]),
+        arrows[0],
         fe.text(key + "Value", "-", 36, r((0, 1), pos=(600, y), size=(380, 70))),
-        fe.button(key + "Next", None, r((0, 1), pos=(840, y), size=(80, 80)), [fe.binding(M, operation, 1, "Kestrel::ArcadeMenu")],
-                  extra=[fe.image("Icon", fe.stretch(12), fe.WHITE, "ui_arrow_right")]),
+        arrows[1],
     ]
 
 
@@ -135,6 +142,8 @@ def arcade_menu():
         "rimText": {"ref": P + "/RimText", "component": "Text"},
         "messageText": {"ref": P + "/Message", "component": "Text"},
         "buyButton": {"ref": P + "/BuyButton"}, "raceButton": {"ref": P + "/RaceButton"},
+        "lapsArrows": [{"ref": t + "Laps" + side, "component": "CanvasGroup"} for side in ("Prev", "Next")],
+        "opponentsArrows": [{"ref": t + "Opponents" + side, "component": "CanvasGroup"} for side in ("Prev", "Next")],
     }
     for key, field in [("Track", "trackText"), ("Vehicle", "vehicleText"), ("RaceType", "raceTypeText"),
                        ("Laps", "lapsText"), ("Opponents", "opponentsText"), ("Difficulty", "difficultyText")]:

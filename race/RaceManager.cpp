@@ -113,6 +113,14 @@ void RaceManager::AdjustToRaceType() {
   }
 }
 
+bool RaceManager::HeedsOpponents(RaceType type) {
+  return type != RaceType::TimeTrial && type != RaceType::Drift;
+}
+
+bool RaceManager::HeedsLaps(RaceType type) {
+  return type != RaceType::TimeTrial && type != RaceType::LapKnockout;
+}
+
 void RaceManager::ConfigureNodes() {
   std::vector<engine::Ref<engine::Transform>> nodes;
   CollectActiveDescendants(pathContainer->gameObject(), nodes);

@@ -45,6 +45,12 @@ class RaceManager : public engine::Behaviour {
 
   static engine::Ref<RaceManager> instance;
 
+  // Which of the race setup's choices a race type heeds, for a menu that offers them: a time
+  // trial and a drift race are driven alone, a time trial's laps never end and a lap knockout has
+  // one lap for each rival it knocks out.
+  static bool HeedsOpponents(RaceType type);
+  static bool HeedsLaps(RaceType type);
+
   OpponentControl::AiDifficulty aiDifficulty = OpponentControl::AiDifficulty::Custom;
   RaceType _raceType = RaceType::Circuit;
   RaceState _raceState = RaceState::StartingGrid;
