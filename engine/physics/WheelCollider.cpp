@@ -40,18 +40,13 @@ float WheelCollider::rpm() const {
 }
 
 bool WheelCollider::GetGroundHit(WheelHit& hit) const {
-  if (!grounded_) {
+  if (!GetGroundContact(hit)) {
     hit = WheelHit{};
     return false;
   }
-  hit.point = hitPoint_;
-  hit.normal = hitNormal_;
   hit.forwardDir = hitForward_;
   hit.sidewaysDir = hitSideways_;
   hit.force = hitForce_;
-  hit.forwardSlip = forwardSlip_;
-  hit.sidewaysSlip = sidewaysSlip_;
-  hit.collider = hitCollider_.get();
   return true;
 }
 

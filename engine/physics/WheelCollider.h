@@ -24,12 +24,11 @@ class Collider;
 class RigidBody;
 class PhysicsWorld;
 
-struct WheelHit {
+// The part of a contact that the surface and skid readers ask for every frame: the wheel keeps
+// it on the two lines after its behaviour's own, so the frame's readers fetch no more.
+struct WheelContact {
   Vector3 point;
   Vector3 normal;
-  Vector3 forwardDir;   // along the ground, where the wheel rolls
-  Vector3 sidewaysDir;  // along the ground, to the wheel's right
-  float force = 0.0f;   // suspension load, newtons
   // (rim speed - ground speed) / max(|ground speed|, 1 m/s): positive when the wheel spins
   // faster than the road passes (driving), negative when it turns slower (braking).
   float forwardSlip = 0.0f;
@@ -38,14 +37,10 @@ struct WheelHit {
   Collider* collider = nullptr;  // valid until the next step
 };
 
-// The part of a WheelHit that the surface and skid readers ask for every frame: the wheel keeps
-// it on the two lines after its behaviour's own, so the frame's readers fetch no more.
-struct WheelContact {
-  Vector3 point;
-  Vector3 normal;
-  float forwardSlip = 0.0f;
-  float sidewaysSlip = 0.0f;
-  Collider* collider = nullptr;  // valid until the next step
+struct WheelHit : WheelContact {
+  Vector3 forwardDir;   // along the ground, where the wheel rolls
+  Vector3 sidewaysDir;  // along the ground, to the wheel's right
+  float force = 0.0f;   // suspension load, newtons
 };
 
 // Aligned to a cache line, with what more than one phase of a frame reads kept in the two lines
