@@ -2,6 +2,7 @@
 // Base of every collider. A collider under a rigid body (on its object or a child) is one part of
 // that body's compound shape; a collider with no rigid body above it is static scenery. Triggers
 // take part in overlap tests only and are reported through OnTriggerEnter/Stay/Exit.
+#include <cstdint>
 #include <memory>
 
 #include "engine/assets/Mesh.h"  // Bounds
@@ -14,7 +15,9 @@ class RigidBody;
 class PhysicsWorld;
 struct ColliderShape;
 
-class Collider : public Behaviour {
+// Aligned to a cache line, with what the physics world's walks and contacts ask of every collider
+// on the line after the behaviour's own.
+class alignas(64) Collider : public Behaviour {
  public:
   ~Collider() override;
 
@@ -54,9 +57,12 @@ class Collider : public Behaviour {
  private:
   friend class PhysicsWorld;
   bool isTrigger_ = false;
+  int slot_ = -1;  // index into the physics world's collider table while registered
+  // The body as found for the world's hierarchy version `bodyVersion_`.
+  mutable RigidBody* body_ = nullptr;
+  mutable std::uint64_t bodyVersion_ = ~std::uint64_t{0};
   std::shared_ptr<PhysicMaterial> sharedMaterial_;
   std::shared_ptr<PhysicMaterial> instanceMaterial_;
-  int slot_ = -1;  // index into the physics world's collider table while registered
 };
 
 }  // namespace engine
