@@ -18,15 +18,7 @@ void Collider::set_isTrigger(bool value) {
 }
 
 RigidBody* Collider::attachedRigidbody() const {
-  // The walk up the parents reads a line or two of every object on the way: it is taken again
-  // only when the hierarchy may have changed.
-  if (!attached()) return gameObject().GetComponentInParent<RigidBody>();
-  const std::uint64_t version = world().hierarchyVersion();
-  if (bodyVersion_ != version) {
-    body_ = gameObject().GetComponentInParent<RigidBody>();
-    bodyVersion_ = version;
-  }
-  return body_;
+  return body_.Get(*this);
 }
 
 void Collider::set_sharedMaterial(std::shared_ptr<PhysicMaterial> material) {

@@ -2,11 +2,11 @@
 // Base of every collider. A collider under a rigid body (on its object or a child) is one part of
 // that body's compound shape; a collider with no rigid body above it is static scenery. Triggers
 // take part in overlap tests only and are reported through OnTriggerEnter/Stay/Exit.
-#include <cstdint>
 #include <memory>
 
 #include "engine/assets/Mesh.h"  // Bounds
 #include "engine/core/Behaviour.h"
+#include "engine/physics/BodyAbove.h"
 #include "engine/physics/PhysicMaterial.h"
 
 namespace engine {
@@ -58,9 +58,7 @@ class alignas(64) Collider : public Behaviour {
   friend class PhysicsWorld;
   bool isTrigger_ = false;
   int slot_ = -1;  // index into the physics world's collider table while registered
-  // The body as found for the world's hierarchy version `bodyVersion_`.
-  mutable RigidBody* body_ = nullptr;
-  mutable std::uint64_t bodyVersion_ = ~std::uint64_t{0};
+  BodyAbove body_;
   std::shared_ptr<PhysicMaterial> sharedMaterial_;
   std::shared_ptr<PhysicMaterial> instanceMaterial_;
 };

@@ -70,13 +70,7 @@ bool WheelCollider::GetGroundSlips(float& forwardSlip, float& sidewaysSlip) cons
 }
 
 RigidBody* WheelCollider::attachedRigidbody() const {
-  if (!attached()) return gameObject().GetComponentInParent<RigidBody>();
-  const std::uint64_t version = world().hierarchyVersion();
-  if (bodyVersion_ != version) {
-    body_ = gameObject().GetComponentInParent<RigidBody>();
-    bodyVersion_ = version;
-  }
-  return body_;
+  return body_.Get(*this);
 }
 
 void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {

@@ -15,6 +15,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/BodyAbove.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/WheelFrictionCurve.h"
 
@@ -64,10 +65,7 @@ class alignas(64) WheelCollider final : public Behaviour {
   // ---- the next line: the rest of the last contact that the frame's readers ask for
   Vector3 hitPoint_, hitNormal_;
   Ref<Collider> hitCollider_;
-  // The body as found for the world's hierarchy version `bodyVersion_` (the walk up the parents
-  // reads a line or two of every object on the way).
-  mutable RigidBody* body_ = nullptr;
-  mutable std::uint64_t bodyVersion_ = ~std::uint64_t{0};
+  BodyAbove body_;
   Vector3 hitForward_, hitSideways_;
 
  public:
