@@ -69,7 +69,7 @@ class alignas(64) Wheels : public engine::Behaviour {
   void MatchSurface(const SurfaceManager::Surface& surface);
   void CloneParticles(const SurfaceManager::Surface& surface);
 
-  // ---- read every frame (and the resistance every step), in the lines after the behaviour's
+  // ---- read every frame (and the resistance every step), on the lines after the behaviour's own
   bool useSkidmarks = false;
   float rollingResistance_ = 0;
   int lastSkid = 0;
