@@ -44,8 +44,8 @@ float BodySpeed(const engine::WheelCollider& wheel) {
 }  // namespace
 
 void Wheels::SetupWheelCollider(float mass, float spring, float damper) {
-  if (!wheelCollider) wheelCollider = GetComponent<engine::WheelCollider>();
-  engine::WheelCollider* wheel = wheelCollider.get();
+  if (!wheelCollider.get(*this)) wheelCollider = GetComponent<engine::WheelCollider>();
+  engine::WheelCollider* wheel = wheelCollider.get(*this);
   if (!wheel) return;
   wheel->suspensionSpring.spring = spring;
   wheel->suspensionSpring.damper = damper;
@@ -57,12 +57,12 @@ void Wheels::SetupWheelCollider(float mass, float spring, float damper) {
 
 void Wheels::OnStart() {
   surfaceManager = world().FindObjectOfType<SurfaceManager>();
-  SurfaceManager* surfaces = surfaceManager.get();
+  SurfaceManager* surfaces = surfaceManager.get(*this);
   if (!surfaces) return;
-  if (!wheelCollider) wheelCollider = GetComponent<engine::WheelCollider>();
+  if (!wheelCollider.get(*this)) wheelCollider = GetComponent<engine::WheelCollider>();
   skidmarks = world().FindObjectOfType<Skidmark>();
   skidAudioSource = GetComponent<engine::AudioSource>();
-  if (engine::AudioSource* source = skidAudioSource.get()) {
+  if (engine::AudioSource* source = skidAudioSource.get(*this)) {
     source->spatialBlend = 1;
     source->loop = true;
   }
@@ -92,13 +92,13 @@ void Wheels::CloneParticles(const SurfaceManager::Surface& surface) {
 // ---------------------------------------------------------------- every frame
 
 void Wheels::OnUpdate() {
-  if (!surfaceManager) return;
-  engine::WheelCollider* wheel = wheelCollider.get();
+  if (!surfaceManager.get(*this)) return;
+  engine::WheelCollider* wheel = wheelCollider.get(*this);
   if (!wheel) return;
-  if (engine::AudioSource* source = skidAudioSource.get();
+  if (engine::AudioSource* source = skidAudioSource.get(*this);
       source && !source->isPlaying() && source->isActiveAndEnabled() && source->clip)
     source->Play();
-  wheel->GetGroundHit(wheelHit);
+  wheel->GetGroundContact(wheelHit);
   ReadPackageSkid();
   PhysicMaterialDetection();
   TerrainDetection();
@@ -107,11 +107,22 @@ void Wheels::OnUpdate() {
 
 // A bus is driven by the vehicle package, whose controller judges its wheels' slip itself.
 void Wheels::ReadPackageSkid() {
-  const engine::RigidBody* body = wheelCollider->attachedRigidbody();
-  const auto* package = body ? body->GetComponent<engine::CarController>() : nullptr;
+  engine::WheelCollider* wheel = &wheelCollider.Require(*this);
+  // The package is looked for again only when the hierarchy may have moved the wheel, its body
+  // or the package.
+  const std::uint64_t version = world().hierarchyVersion();
+  if (packageVersion_ != version || packageWheel_ != wheel) {
+    const engine::RigidBody* body = wheel->attachedRigidbody();
+    package_ = body ? body->GetComponent<engine::CarController>() : nullptr;
+    packageVersion_ = version;
+    packageWheel_ = wheel;
+  }
+  const engine::CarController* package = package_;
   if (!package) return;
+  // An id names one object only, ever: an entry of this wheel's id is this live wheel.
+  const engine::ObjectId id = wheelCollider.id();
   for (const engine::VehicleWheel& entry : package->wheels)
-    if (entry.collider.get() == wheelCollider.get()) shouldEmit = entry.skidding;
+    if (entry.collider.id() == id) shouldEmit = entry.skidding;
 }
 
 void Wheels::PhysicMaterialDetection() {
@@ -119,13 +130,13 @@ void Wheels::PhysicMaterialDetection() {
   if (!ground || !ground->activeMaterial()) return;
   currentPhysicMaterial = ground->activeMaterial();
   const std::string name = SharedName(currentPhysicMaterial->name);
-  for (const auto& entry : surfaceManager->physicMaterialSurface)
+  for (const auto& entry : surfaceManager.Require(*this).physicMaterialSurface)
     if (SurfaceManager::Usable(entry) && entry.physicMaterial && entry.physicMaterial->name == name)
       MatchSurface(entry);
 }
 
 void Wheels::TerrainDetection() {
-  if (!terrain) return;
+  if (!terrain.get(*this)) return;
   if (const engine::Collider* ground = wheelHit.collider) {
     currentTexture = nullptr;
     if (ground->GetComponent<engine::Terrain>() && terrainData) {
@@ -134,25 +145,24 @@ void Wheels::TerrainDetection() {
         currentTexture = terrainData->terrainLayers[static_cast<std::size_t>(layer)].diffuseTexture;
     }
   }
-  for (const auto& entry : surfaceManager->terrainSurfaceTypes)
+  for (const auto& entry : surfaceManager.Require(*this).terrainSurfaceTypes)
     if (SurfaceManager::Usable(entry) && entry.texture == currentTexture) MatchSurface(entry);
 }
 
 void Wheels::MatchSurface(const SurfaceManager::Surface& surface) {
-  engine::AudioSource* source = skidAudioSource.get();
+  engine::AudioSource* source = skidAudioSource.get(*this);
   if (source && surface.skidSound && source->clip != surface.skidSound) {
     source->clip = surface.skidSound;
     if (source->isActiveAndEnabled()) source->Play();
   }
-  // The surface's particle child, looked for by name only when the surface or the children
+  // The surface's particle child, looked for by name only when the surface or the hierarchy
   // change: a wheel meets the same surface frame after frame.
-  const auto& children = gameObject().children();
   ParticleMatch& match = particleMatch_;
-  if (match.surface != &surface || match.particle != surface.skidParticle.get() ||
-      match.children != children.size()) {
-    match = ParticleMatch{&surface, surface.skidParticle.get(), children.size(), false, {}};
+  const std::uint64_t hierarchy = world().hierarchyVersion();
+  if (match.surface != &surface || match.particle != surface.skidParticle.get() || match.hierarchy != hierarchy) {
+    match = ParticleMatch{&surface, surface.skidParticle.get(), hierarchy, false, {}};
     const std::string name = CloneName(*surface.skidParticle);
-    for (const auto& child : children)
+    for (const auto& child : gameObject().children())
       if (child->name() == name) {
         match.found = true;
         match.system = child->GetComponent<engine::ParticleSystem>();
@@ -160,7 +170,7 @@ void Wheels::MatchSurface(const SurfaceManager::Surface& surface) {
   }
   if (match.found) particleToEmit = match.system;
   if (surface.surfaceType == SurfaceManager::SurfaceType::OffRoad && source &&
-      BodySpeed(*wheelCollider) > kOffRoadEmitSpeed) {
+      BodySpeed(wheelCollider.Require(*this)) > kOffRoadEmitSpeed) {
     shouldEmit = true;
     source->volume = 0.5f;
   }
@@ -171,7 +181,7 @@ void Wheels::MatchSurface(const SurfaceManager::Surface& surface) {
 
 std::vector<float> Wheels::GetTextureMix(const engine::Vector3& worldPosition) {
   terrain = engine::Terrain::activeTerrain(world());
-  engine::Terrain* active = terrain.get();
+  engine::Terrain* active = terrain.get(*this);
   if (!active || !active->terrainData) return {};
   terrainData = active->terrainData;
   return active->GetTextureMix(worldPosition);
@@ -190,18 +200,18 @@ int Wheels::GetTerrainTexture(const engine::Vector3& worldPosition) {
 }
 
 void Wheels::Emit() {
-  engine::WheelCollider& wheel = *wheelCollider;
-  engine::AudioSource* source = skidAudioSource.get();
+  engine::WheelCollider& wheel = wheelCollider.Require(*this);
+  engine::AudioSource* source = skidAudioSource.get(*this);
   if (!shouldEmit || !wheel.isGrounded()) {
     lastSkid = -1;
     if (source) source->volume = std::max(0.0f, source->volume - world().time().deltaTime());
     return;
   }
-  if (engine::ParticleSystem* particles = particleToEmit.get()) particles->Emit(1);
+  if (engine::ParticleSystem* particles = particleToEmit.get(*this)) particles->Emit(1);
   const engine::RigidBody* body = wheel.attachedRigidbody();
   const engine::Vector3 velocity = body ? body->velocity() : engine::Vector3::zero();
   const engine::Vector3 skidPoint = wheelHit.point + velocity * world().time().fixedDeltaTime();
-  if (Skidmark* marks = skidmarks.get()) {
+  if (Skidmark* marks = skidmarks.get(*this)) {
     // Once the ring has handed this wheel's last section to another strip, a new strip begins
     // here rather than a stripe across the track to wherever that section now lies.
     if (lastSkid >= 0 && marks->serialOf(lastSkid) != lastSerial_) lastSkid = -1;
@@ -217,8 +227,10 @@ void Wheels::Emit() {
 // A dragging surface (grass, dirt) holds the wheel's share of the body back in proportion to
 // its speed over the ground, so a car that leaves the road loses pace until it is back.
 void Wheels::OnPhysicsStep() {
-  engine::WheelCollider* wheel = wheelCollider.get();
-  if (!surfaceManager || !wheel || rollingResistance_ <= 0.0f || !wheel->isGrounded()) return;
+  // The resistance first: on a road it is 0, and the step reads nothing more of the wheel.
+  if (rollingResistance_ <= 0.0f || !surfaceManager.get(*this)) return;
+  engine::WheelCollider* wheel = wheelCollider.get(*this);
+  if (!wheel || !wheel->isGrounded()) return;
   engine::RigidBody* body = wheel->attachedRigidbody();
   if (!body) return;
   engine::Vector3 velocity = body->velocity();

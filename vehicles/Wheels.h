@@ -14,12 +14,14 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/core/WorldRef.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/WheelCollider.h"
 #include "vehicles/SurfaceManager.h"
 
 namespace engine {
 class AudioSource;
+class CarController;
 class ParticleSystem;
 class PhysicMaterial;
 class Terrain;
@@ -32,7 +34,9 @@ namespace Kestrel {
 
 class Skidmark;
 
-class Wheels : public engine::Behaviour {
+// Aligned to a cache line, with what each frame and step reads first: a field of racers
+// outgrows the cache, and every line a phase touches is fetched again in each phase.
+class alignas(64) Wheels : public engine::Behaviour {
  public:
   bool shouldEmit = false;             // the wheel skids this frame
   bool wheelOnPenaltySurface = false;  // the last matched surface is a penalty surface
@@ -49,7 +53,7 @@ class Wheels : public engine::Behaviour {
 
   // Read-outs for tests and tools.
   int lastSkidIndex() const { return lastSkid; }
-  engine::ParticleSystem* particles() const { return particleToEmit.get(); }
+  engine::ParticleSystem* particles() const { return particleToEmit.get(*this); }
   bool skidmarksAllowed() const { return useSkidmarks; }
   float surfaceResistance() const { return rollingResistance_; }
   const std::vector<std::string>& particleChildren() const { return wheelParticleChildren; }
@@ -65,29 +69,37 @@ class Wheels : public engine::Behaviour {
   void MatchSurface(const SurfaceManager::Surface& surface);
   void CloneParticles(const SurfaceManager::Surface& surface);
 
-  engine::Ref<SurfaceManager> surfaceManager;
-  std::shared_ptr<engine::Texture> currentTexture;
-  std::shared_ptr<engine::PhysicMaterial> currentPhysicMaterial;
-  engine::Ref<engine::WheelCollider> wheelCollider;
-  engine::WheelHit wheelHit;
-  engine::Ref<Skidmark> skidmarks;
-  int lastSkid = 0;
-  engine::Ref<engine::Terrain> terrain;
-  std::shared_ptr<engine::TerrainData> terrainData;
-  engine::Ref<engine::AudioSource> skidAudioSource;
-  engine::Ref<engine::ParticleSystem> particleToEmit;
+  // ---- read every frame (and the resistance every step), on the lines after the behaviour's own
   bool useSkidmarks = false;
-  std::vector<std::string> wheelParticleChildren;
   float rollingResistance_ = 0;
-  std::uint64_t lastSerial_ = 0;  // serial of the section at lastSkid when this wheel laid it
-  // The particle child the last matched surface names, as found among `children` children.
+  int lastSkid = 0;
+  engine::WorldRef<engine::WheelCollider> wheelCollider;
+  // The vehicle package on the wheel's body, as found for `packageWheel_` at the world's
+  // hierarchy version `packageVersion_`.
+  std::uint64_t packageVersion_ = ~std::uint64_t{0};
+  const engine::CarController* package_ = nullptr;
+  const engine::WheelCollider* packageWheel_ = nullptr;
+  engine::WorldRef<SurfaceManager> surfaceManager;
+  engine::WorldRef<engine::AudioSource> skidAudioSource;
+  engine::WorldRef<engine::ParticleSystem> particleToEmit;
+  engine::WorldRef<Skidmark> skidmarks;
+  std::shared_ptr<engine::PhysicMaterial> currentPhysicMaterial;
+  // The particle child the last matched surface names, as found at the hierarchy version `hierarchy`.
   struct ParticleMatch {
     const SurfaceManager::Surface* surface = nullptr;
     const engine::Template* particle = nullptr;
-    std::size_t children = 0;
+    std::uint64_t hierarchy = 0;
     bool found = false;
-    engine::Ref<engine::ParticleSystem> system;
+    engine::WorldRef<engine::ParticleSystem> system;
   } particleMatch_;
+  engine::WorldRef<engine::Terrain> terrain;
+  // ---- read while the wheel skids, or written whole each frame
+  std::uint64_t lastSerial_ = 0;  // serial of the section at lastSkid when this wheel laid it
+  engine::WheelContact wheelHit;
+  // ---- read only on a terrain, or at the start
+  std::shared_ptr<engine::Texture> currentTexture;
+  std::shared_ptr<engine::TerrainData> terrainData;
+  std::vector<std::string> wheelParticleChildren;
 };
 
 // Finds the Wheels beside each of a vehicle controller's wheel colliders and sets the collider's

@@ -84,6 +84,7 @@ SceneObject& World::CreateObject(std::string name, Scene& scene) {
 }
 
 void World::ComponentAdded(Component& component) {
+  NoteHierarchyChange();
   Adopt(component);
   typeIndex_.Add(component);
   auto* behaviour = dynamic_cast<Behaviour*>(&component);
@@ -261,6 +262,7 @@ void World::DestroyObjectNow(SceneObject& object) {
   if (!registry_->Get(object.id())) return;
   RunDestroyHooks(object);
   if (!registry_->Get(object.id())) return;  // a hook destroyed it already
+  NoteHierarchyChange();
   Forget(object);
   auto& list = object.parent_ ? object.parent_->children_ : object.scene_->roots_;
   auto at = std::find_if(list.begin(), list.end(), [&](const auto& o) { return o.get() == &object; });
@@ -294,6 +296,7 @@ void World::DestroyComponentNow(Component& component) {
   auto at = std::find_if(owner.components_.begin(), owner.components_.end(),
                          [&](const auto& c) { return c.get() == &component; });
   if (at == owner.components_.end()) return;
+  NoteHierarchyChange();
   std::unique_ptr<Component> owned = std::move(*at);
   owner.components_.erase(at);
   owner.ForgetLookups();

@@ -55,6 +55,10 @@ class World {
   // comparison that nothing needs picking up.
   std::uint64_t sceneChanges() const { return sceneChanges_; }
   void NoteSceneChange() { ++sceneChanges_; }
+  // Bumped whenever an object changes parent, gains or loses a component or is destroyed: what a
+  // component found by walking up its object's ancestors (a wheel's body) stands while this does.
+  std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+  void NoteHierarchyChange() { ++hierarchyVersion_; }
   // A behaviour with nothing to do (an idle particle system) leaves the frame's update walk
   // until it has work again, keeping its place in the order; the walk passes it without
   // touching it.
@@ -226,6 +230,7 @@ class World {
   Layers layers_;
   Tags tags_;
   std::uint64_t sceneChanges_ = 0;
+  std::uint64_t hierarchyVersion_ = 0;
   RoutineScheduler routines_{time_};
   TypeIndex typeIndex_;
 

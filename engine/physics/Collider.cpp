@@ -18,7 +18,7 @@ void Collider::set_isTrigger(bool value) {
 }
 
 RigidBody* Collider::attachedRigidbody() const {
-  return gameObject().GetComponentInParent<RigidBody>();
+  return body_.Get(*this);
 }
 
 void Collider::set_sharedMaterial(std::shared_ptr<PhysicMaterial> material) {

@@ -6,6 +6,7 @@
 
 #include "engine/assets/Mesh.h"  // Bounds
 #include "engine/core/Behaviour.h"
+#include "engine/physics/BodyAbove.h"
 #include "engine/physics/PhysicMaterial.h"
 
 namespace engine {
@@ -14,7 +15,9 @@ class RigidBody;
 class PhysicsWorld;
 struct ColliderShape;
 
-class Collider : public Behaviour {
+// Aligned to a cache line, with what the physics world's walks and contacts ask of every collider
+// on the line after the behaviour's own.
+class alignas(64) Collider : public Behaviour {
  public:
   ~Collider() override;
 
@@ -54,9 +57,10 @@ class Collider : public Behaviour {
  private:
   friend class PhysicsWorld;
   bool isTrigger_ = false;
+  int slot_ = -1;  // index into the physics world's collider table while registered
+  BodyAbove body_;
   std::shared_ptr<PhysicMaterial> sharedMaterial_;
   std::shared_ptr<PhysicMaterial> instanceMaterial_;
-  int slot_ = -1;  // index into the physics world's collider table while registered
 };
 
 }  // namespace engine

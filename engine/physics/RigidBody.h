@@ -39,7 +39,13 @@ constexpr bool HasConstraint(RigidbodyConstraints set, RigidbodyConstraints flag
          static_cast<std::uint32_t>(flag);
 }
 
-class RigidBody : public Behaviour {
+// Aligned to a cache line, with the slot and kind that every velocity read and force asks first
+// on the line after the behaviour's own.
+class alignas(64) RigidBody : public Behaviour {
+ private:
+  int slot_ = -1;
+  bool isKinematic_ = false;
+
  public:
   ~RigidBody() override;
 
@@ -110,7 +116,6 @@ class RigidBody : public Behaviour {
   btRigidBody* body() const;   // null while not simulated (disabled, inactive)
   PhysicsWorld& physics() const;
 
-  bool isKinematic_ = false;
   bool centerOfMassSet_ = false;
   Vector3 centerOfMass_;
   // Kept while there is no simulated body, handed over when one is built.
@@ -120,7 +125,6 @@ class RigidBody : public Behaviour {
   Vector3 movePosition_;
   bool hasRotationTarget_ = false;
   Quaternion moveRotation_;
-  int slot_ = -1;
 };
 
 }  // namespace engine

@@ -40,17 +40,37 @@ float WheelCollider::rpm() const {
 }
 
 bool WheelCollider::GetGroundHit(WheelHit& hit) const {
-  if (!grounded_) {
+  if (!GetGroundContact(hit)) {
     hit = WheelHit{};
     return false;
   }
-  hit = hit_;
-  hit.collider = hitCollider_.get();
+  hit.forwardDir = hitForward_;
+  hit.sidewaysDir = hitSideways_;
+  hit.force = hitForce_;
   return true;
 }
 
+bool WheelCollider::GetGroundContact(WheelContact& contact) const {
+  if (!grounded_) {
+    contact = WheelContact{};
+    return false;
+  }
+  contact.point = hitPoint_;
+  contact.normal = hitNormal_;
+  contact.forwardSlip = forwardSlip_;
+  contact.sidewaysSlip = sidewaysSlip_;
+  contact.collider = hitCollider_.get();
+  return true;
+}
+
+bool WheelCollider::GetGroundSlips(float& forwardSlip, float& sidewaysSlip) const {
+  forwardSlip = grounded_ ? forwardSlip_ : 0.0f;
+  sidewaysSlip = grounded_ ? sidewaysSlip_ : 0.0f;
+  return grounded_;
+}
+
 RigidBody* WheelCollider::attachedRigidbody() const {
-  return gameObject().GetComponentInParent<RigidBody>();
+  return body_.Get(*this);
 }
 
 void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {
@@ -78,18 +98,17 @@ void WheelCollider::UpdateSprungMass(RigidBody& body) {
   PhysicsWorld& physics = world().System<PhysicsWorld>();
   const std::uint64_t step = physics.stepCount();
   if (sprungStep_ == step && sprungBody_ == &body) return;
-  // The body's wheels, in hierarchy order, found again only when the wheel set may have changed.
+  // The body's wheels, in hierarchy order, found again only when the wheel set or the hierarchy
+  // may have changed.
   std::vector<WheelCollider*>& wheels = sprungScratch_.wheels;
-  std::vector<Ref<WheelCollider>>& alive = sprungScratch_.alive;
-  const bool listStands =
-      sprungScratch_.version == physics.wheelSetVersion() && sprungScratch_.body == &body &&
-      std::all_of(alive.begin(), alive.end(),
-                  [&](const Ref<WheelCollider>& w) { return w && w->attachedRigidbody() == &body; });
+  const std::uint64_t hierarchy = world().hierarchyVersion();
+  const bool listStands = sprungScratch_.version == physics.wheelSetVersion() &&
+                          sprungScratch_.hierarchy == hierarchy && sprungScratch_.body == &body;
   if (!listStands) {
     body.gameObject().GetComponentsInChildren(wheels);
     std::erase_if(wheels, [&](const WheelCollider* w) { return w->attachedRigidbody() != &body; });
-    alive.assign(wheels.begin(), wheels.end());
     sprungScratch_.version = physics.wheelSetVersion();
+    sprungScratch_.hierarchy = hierarchy;
     sprungScratch_.body = &body;
   }
   listCheckedStep_ = step;
@@ -407,13 +426,13 @@ void WheelCollider::ApplyTyreForces(ContactStep& s, const RaycastHit& ground) {
   angularVelocity_ = s.omega;
   spinDegrees_ = Mathf::Repeat(spinDegrees_ + s.omega * s.h * 57.2957795f, 360.0f);
 
-  hit_.point = s.contact;
-  hit_.normal = s.normal;
-  hit_.forwardDir = s.forward;
-  hit_.sidewaysDir = s.sideways;
-  hit_.force = s.load;
-  hit_.forwardSlip = (s.omega * radius - s.vLong) / s.reference;
-  hit_.sidewaysSlip = s.slipAngle;
+  hitPoint_ = s.contact;
+  hitNormal_ = s.normal;
+  hitForward_ = s.forward;
+  hitSideways_ = s.sideways;
+  hitForce_ = s.load;
+  forwardSlip_ = (s.omega * radius - s.vLong) / s.reference;
+  sidewaysSlip_ = s.slipAngle;
   hitCollider_ = ground.collider;
 }
 

@@ -15,6 +15,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/BodyAbove.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/WheelFrictionCurve.h"
 
@@ -24,12 +25,11 @@ class Collider;
 class RigidBody;
 class PhysicsWorld;
 
-struct WheelHit {
+// The part of a contact that the surface and skid readers ask for every frame: the wheel keeps
+// it on the two lines after its behaviour's own, so the frame's readers fetch no more.
+struct WheelContact {
   Vector3 point;
   Vector3 normal;
-  Vector3 forwardDir;   // along the ground, where the wheel rolls
-  Vector3 sidewaysDir;  // along the ground, to the wheel's right
-  float force = 0.0f;   // suspension load, newtons
   // (rim speed - ground speed) / max(|ground speed|, 1 m/s): positive when the wheel spins
   // faster than the road passes (driving), negative when it turns slower (braking).
   float forwardSlip = 0.0f;
@@ -38,8 +38,38 @@ struct WheelHit {
   Collider* collider = nullptr;  // valid until the next step
 };
 
-class WheelCollider final : public Behaviour {
+struct WheelHit : WheelContact {
+  Vector3 forwardDir;   // along the ground, where the wheel rolls
+  Vector3 sidewaysDir;  // along the ground, to the wheel's right
+  float force = 0.0f;   // suspension load, newtons
+};
+
+// Aligned to a cache line, with what more than one phase of a frame reads kept in the two lines
+// after the behaviour's own: a field of racers outgrows the cache, and each line a phase touches
+// is fetched again in every phase that touches it.
+class alignas(64) WheelCollider final : public Behaviour {
  public:
+  // ---- the line the car's controller writes and reads every step, with the grounding and slips
+  float motorTorque = 0.0f;  // newton metres, positive drives forward
+  float brakeTorque = 0.0f;  // newton metres, always opposes the spin
+  float steerAngle = 0.0f;   // degrees about the wheel's up axis, positive to the right
+  Vector3 center{0, 0, 0};
+
+ private:
+  bool grounded_ = false;
+  float compression_ = 0.0f;
+  float forwardSlip_ = 0.0f;  // of the last contact, as WheelHit reports them
+  float sidewaysSlip_ = 0.0f;
+  float hitForce_ = 0.0f;
+  float sprungMass_ = 0.0f;
+  // ---- the next line: the rest of the last contact that the frame's readers ask for
+  Vector3 hitPoint_, hitNormal_;
+  Ref<Collider> hitCollider_;
+  BodyAbove body_;
+  Vector3 hitForward_, hitSideways_;
+
+ public:
+  // ---- tuning read by the wheel's own step
   float radius = 0.5f;
   float suspensionDistance = 0.3f;
   JointSpring suspensionSpring;
@@ -48,16 +78,16 @@ class WheelCollider final : public Behaviour {
   float wheelDampingRate = 0.25f;
   WheelFrictionCurve forwardFriction = WheelFrictionCurve::DefaultForward();
   WheelFrictionCurve sidewaysFriction = WheelFrictionCurve::DefaultSideways();
-  float motorTorque = 0.0f;  // newton metres, positive drives forward
-  float brakeTorque = 0.0f;  // newton metres, always opposes the spin
-  float steerAngle = 0.0f;   // degrees about the wheel's up axis, positive to the right
-  Vector3 center{0, 0, 0};
 
   // Revolutions per minute, negative when rolling backwards.
   float rpm() const;
   bool isGrounded() const { return grounded_; }
   // False (and `hit` cleared) while the wheel is in the air.
   bool GetGroundHit(WheelHit& hit) const;
+  // Parts of the same (cleared in the air): what the surface readers and, slips alone, the skid
+  // readers ask each frame.
+  bool GetGroundContact(WheelContact& contact) const;
+  bool GetGroundSlips(float& forwardSlip, float& sidewaysSlip) const;
   // Where the wheel's centre is and how it is turned (steer and spin), for the wheel mesh.
   void GetWorldPose(Vector3& position, Quaternion& rotation) const;
   RigidBody* attachedRigidbody() const;
@@ -88,9 +118,6 @@ class WheelCollider final : public Behaviour {
   void CastGroundRays(const RigidBody& body, PhysicsWorld& physics);
   float angularVelocity_ = 0.0f;  // radians per second about the axle
   float spinDegrees_ = 0.0f;
-  bool grounded_ = false;
-  float compression_ = 0.0f;
-  float sprungMass_ = 0.0f;
   int wheelCount_ = 1;            // wheels on the same body
   float lastBrakeTorque_ = 0.0f;  // a change of brake or steering wakes a parked body
   float lastSteerAngle_ = 0.0f;
@@ -98,13 +125,13 @@ class WheelCollider final : public Behaviour {
   // of a body to simulate in a step shares the body's weight out over all of them.
   std::uint64_t sprungStep_ = 0;
   const RigidBody* sprungBody_ = nullptr;
-  WheelHit hit_;
-  Ref<Collider> hitCollider_;
   // Storage the sprung-mass share reuses step after step.
   struct SprungScratch {
-    std::vector<WheelCollider*> wheels;     // the body's wheels as of `version`
-    std::vector<Ref<WheelCollider>> alive;  // the same, to tell that none has gone since
+    // The body's wheels as of the wheel set's `version` and the world's `hierarchy` version:
+    // while both stand, none has gone, moved to another body or been joined by another.
+    std::vector<WheelCollider*> wheels;
     std::uint64_t version = 0;
+    std::uint64_t hierarchy = 0;
     const RigidBody* body = nullptr;
     std::vector<float> x, z, m;
   } sprungScratch_;

@@ -76,11 +76,11 @@ void CarController::OnUpdate() {
 }
 
 void CarController::UpdateSkidding() {
-  WheelHit hit;
+  float forwardSlip = 0, sidewaysSlip = 0;
   for (VehicleWheel& w : wheels) {
     const WheelCollider* wheel = w.collider.get();
-    w.skidding = wheel && wheel->GetGroundHit(hit) &&
-                 (std::abs(hit.forwardSlip) >= forwardSlipLimit || std::abs(hit.sidewaysSlip) >= sidewaysSlipLimit);
+    w.skidding = wheel && wheel->GetGroundSlips(forwardSlip, sidewaysSlip) &&
+                 (std::abs(forwardSlip) >= forwardSlipLimit || std::abs(sidewaysSlip) >= sidewaysSlipLimit);
   }
 }
 

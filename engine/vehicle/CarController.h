@@ -34,28 +34,33 @@ struct VehicleWheel {
   bool skidding = false;  // output: the tyre slips past the controller's limits this frame
 };
 
-class CarController : public Behaviour {
+// Aligned to a cache line, its fields grouped by who reads them: what both the physics step and
+// the frame read first, then the step's own, then the frame's own. A field of racers outgrows the
+// cache, and every line a phase touches is fetched again in each phase.
+class alignas(64) CarController : public Behaviour {
  public:
-  // ---- switches
+  // ---- read by the step and the frame alike
   bool canControl = true;
   bool externalController = false;  // inputs come from the AI driver while set
 
-  // ---- outputs
-  float speed = 0;  // current speed in the package's speed unit, never negative
-  int gear = 0;     // 1.. forward gears, -1 reverse, 0 neutral at a standstill
+ private:
+  bool reversing_ = false;
+  bool yawValid_ = false;
 
+ public:
   // ---- driver inputs: gas, brake and handbrake 0..1, steer -1..1
   float gasInput = 0;
   float brakeInput = 0;
   float handbrakeInput = 0;
   float steerInput = 0;
 
+ private:
+  float forwardSpeed_ = 0;
+  float footBrake_ = 0;
+
+ public:
   // ---- tuning: parts
   std::vector<VehicleWheel> wheels;  // in left/right pairs, front first (anti-roll works per pair)
-  Vector3 centerOfMass{0.0f, 0.9f, 0.0f};
-  Ref<SceneObject> brakeLights;
-  Ref<SceneObject> reverseLights;
-  Ref<AudioSource> engineSound;
 
   // ---- tuning: drive
   float maxSpeed = 90.0f;            // km/h
@@ -64,9 +69,6 @@ class CarController : public Behaviour {
   float brakeTorque = 30000.0f;      // N m over all wheels at full brake
   float handbrakeTorque = 20000.0f;  // N m over the handbrake wheels
   float engineBraking = 0.04f;       // share of the brake torque while coasting in gear
-  int gearCount = 5;
-  float idleRpm = 700.0f;
-  float maxRpm = 2600.0f;
 
   // ---- tuning: handling
   float maxSteerAngle = 38.0f;  // degrees at low speed
@@ -78,13 +80,33 @@ class CarController : public Behaviour {
   float antiRollStiffness = 25000.0f;  // N per metre of travel difference across a pair
   float downforce = 30.0f;             // N per m/s
   float steerHelper = 0.15f;           // share of each yaw change given to the velocity
+
+  // ---- outputs
+  float speed = 0;  // current speed in the package's speed unit, never negative
+  int gear = 0;     // 1.. forward gears, -1 reverse, 0 neutral at a standstill
+
+ private:
+  Ref<RigidBody> body_;
+  float steerAngle_ = 0;
+  float wheelbase_ = 6.0f;
+  float lastYaw_ = 0;
+  float engineRpm_ = 0;
+  float engineVolume_ = -1;  // the engine source's volume as the template set it; read on first use
+
+ public:
+  // ---- tuning: gearbox and engine sound, read by the frame
+  int gearCount = 5;
+  float idleRpm = 700.0f;
+  float maxRpm = 2600.0f;
+  float minEnginePitch = 0.7f;
+  float maxEnginePitch = 1.6f;
   // A wheel whose slip reaches either limit counts as skidding (marks, smoke, tyre squeal).
   float forwardSlipLimit = 0.5f;
   float sidewaysSlipLimit = 0.25f;
-
-  // ---- tuning: engine sound
-  float minEnginePitch = 0.7f;
-  float maxEnginePitch = 1.6f;
+  Ref<SceneObject> brakeLights;
+  Ref<SceneObject> reverseLights;
+  Ref<AudioSource> engineSound;
+  Vector3 centerOfMass{0.0f, 0.9f, 0.0f};
 
   // ---- read-outs
   float maxSpeedInUnit() const;                         // maxSpeed in the package's speed unit
@@ -111,17 +133,6 @@ class CarController : public Behaviour {
   void UpdateEngineSound();
   void PlaceWheelMeshes();
   void UpdateSkidding();
-
-  Ref<RigidBody> body_;
-  float forwardSpeed_ = 0;
-  float engineRpm_ = 0;
-  float steerAngle_ = 0;
-  float footBrake_ = 0;
-  float wheelbase_ = 6.0f;
-  float engineVolume_ = -1;  // the engine source's volume as the template set it; read on first use
-  float lastYaw_ = 0;
-  bool reversing_ = false;
-  bool yawValid_ = false;
 };
 
 }  // namespace engine

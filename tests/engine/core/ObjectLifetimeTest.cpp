@@ -5,6 +5,7 @@
 
 #include "Recorder.h"
 #include "WorldFixture.h"
+#include "engine/core/WorldRef.h"
 
 namespace engine::testing {
 namespace {
@@ -32,24 +33,31 @@ class ObjectLifetimeTest : public WorldTest {};
 
 TEST_F(ObjectLifetimeTest, RefStaysLiveUntilEndOfFrameThenReadsNull) {
   SceneObject& object = world.CreateObject("A");
+  SceneObject& holder = world.CreateObject("Holder");
   Ref<SceneObject> ref(object);
   Ref<Counter> component(object.AddComponent<Counter>());
+  WorldRef<Counter> compact(component.get());  // the same answers, asked through the holder
   world.Destroy(object);
   EXPECT_TRUE(ref);
   EXPECT_TRUE(component);
+  EXPECT_EQ(compact.get(holder), component.get());
   world.Step(kFrame);
   EXPECT_FALSE(ref);
   EXPECT_FALSE(component);
+  EXPECT_EQ(compact.get(holder), nullptr);
   EXPECT_THROW(ref->name(), NullReferenceError);
+  EXPECT_THROW(compact.Require(holder), NullReferenceError);
 }
 
 TEST_F(ObjectLifetimeTest, DestroyImmediateAndReusedSlotsNeverRevive) {
   SceneObject& first = world.CreateObject("A");
   Ref<SceneObject> ref(first);
+  WorldRef<SceneObject> compact(&first);
   world.DestroyImmediate(first);
   EXPECT_FALSE(ref);
   SceneObject& second = world.CreateObject("B");  // may reuse the slot
   EXPECT_FALSE(ref);
+  EXPECT_EQ(compact.get(second), nullptr);
   EXPECT_TRUE(Ref<SceneObject>(second));
 }
 

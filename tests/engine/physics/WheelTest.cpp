@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 
 #include "PhysicsFixture.h"
 #include "engine/math/Mathf.h"
@@ -74,6 +75,44 @@ TEST_F(WheelTest, CarSettlesOnItsSuspensionWithoutDrifting) {
   Step(10.0f);
   EXPECT_LT(Vector3::Distance(car.root->transform().position(), settled), 0.01f);
   EXPECT_LT(car.body->velocity().magnitude(), 0.01f);
+}
+
+// A wheel keeps the body it hangs from, and a body its list of wheels, only while the hierarchy
+// stands: a wheel moved to another car, given a body of its own, or left by that body again
+// hangs from the right body in the next step, and each body's weight is shared out anew.
+TEST_F(WheelTest, WheelsFollowTheirBodyThroughHierarchyChanges) {
+  Ground(0.0f, 500.0f);
+  TestCar a(world, {0, 0.12f, 0});
+  TestCar b(world, {10, 0.12f, 0});
+  b.body->mass = 3000;
+  auto shared = [](std::initializer_list<WheelCollider*> wheels) {
+    float total = 0;
+    for (const WheelCollider* w : wheels) total += w->sprungMass();
+    return total;
+  };
+  Step(0.5f);
+  ASSERT_EQ(a.wheels[3]->attachedRigidbody(), a.body);
+  EXPECT_NEAR(shared({a.wheels[0], a.wheels[1], a.wheels[2], a.wheels[3]}), 1500.0f, 1.0f);
+
+  WheelCollider* moved = a.wheels[3];
+  moved->transform().SetParent(&b.root->transform(), false);
+  moved->transform().set_localPosition({0, 0.4f, -1.35f});
+  Step(0.1f);
+  EXPECT_EQ(moved->attachedRigidbody(), b.body);
+  EXPECT_NEAR(shared({a.wheels[0], a.wheels[1], a.wheels[2]}), 1500.0f, 1.0f);
+  EXPECT_NEAR(shared({b.wheels[0], b.wheels[1], b.wheels[2], b.wheels[3], moved}), 3000.0f, 1.0f);
+
+  auto& own = moved->gameObject().AddComponent<RigidBody>();
+  own.mass = 50;
+  Step(0.1f);
+  EXPECT_EQ(moved->attachedRigidbody(), &own);
+  EXPECT_NEAR(moved->sprungMass(), 50.0f, 0.01f);
+  EXPECT_NEAR(shared({b.wheels[0], b.wheels[1], b.wheels[2], b.wheels[3]}), 3000.0f, 1.0f);
+
+  world.Destroy(own);
+  Step(0.1f);
+  EXPECT_EQ(moved->attachedRigidbody(), b.body);
+  EXPECT_NEAR(shared({b.wheels[0], b.wheels[1], b.wheels[2], b.wheels[3], moved}), 3000.0f, 1.0f);
 }
 
 TEST_F(WheelTest, AcceleratesUnderMotorTorqueAndStopsUnderBrakes) {
