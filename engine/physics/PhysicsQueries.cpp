@@ -11,6 +11,8 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshRayCast.h"
+#include "engine/physics/NearbyTriangleStore.h"
+#include "engine/physics/NearbyTriangles.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PhysicsWorldSlots.h"
 #include "engine/physics/RigidBody.h"
@@ -70,8 +72,14 @@ bool SegmentEntersBox(const btTransform& pose, const btVector3& half, const btVe
 class FilteredRay final : public btCollisionWorld::RayResultCallback {
  public:
   FilteredRay(const PhysicsWorld& physics, const RaycastOptions& options, bool hitTriggers, bool all,
-              const btVector3& from, const btVector3& to)
-      : physics_(physics), options_(options), hitTriggers_(hitTriggers), all_(all), from_(from), to_(to) {
+              const btVector3& from, const btVector3& to, const NearbyTriangleStore* nearby = nullptr)
+      : physics_(physics),
+        options_(options),
+        hitTriggers_(hitTriggers),
+        all_(all),
+        from_(from),
+        to_(to),
+        nearby_(nearby) {
     m_collisionFilterGroup = -1;
     m_collisionFilterMask = static_cast<int>(options.layerMask);
     // The default sub-simplex cast loses centimetres against large shapes; wheels rest on these
@@ -95,10 +103,13 @@ class FilteredRay final : public btCollisionWorld::RayResultCallback {
       MeetBox(object, -1, object->getWorldTransform(), *static_cast<const btBoxShape*>(shape));
       return false;
     }
-    // A closest-hit ray walks a triangle mesh's tree only up to the nearest hit so far.
-    if (!all_ && shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE &&
-        CastRayAtTriangleMesh(from_, to_, *object, *const_cast<FilteredRay*>(this)))
-      return false;
+    // A closest-hit ray walks a triangle mesh's tree only up to the nearest hit so far, or
+    // tests the mesh's triangles its caster keeps nearby.
+    if (!all_ && shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+      auto& self = *const_cast<FilteredRay*>(this);
+      if (nearby_ && nearby_->Cast(from_, to_, *object, self)) return false;
+      if (CastRayAtTriangleMesh(from_, to_, *object, self)) return false;
+    }
     if (shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return true;
     const auto* compound = static_cast<const btCompoundShape*>(shape);
     if (!(compound->getLocalScaling() == btVector3(1, 1, 1))) return true;
@@ -167,6 +178,7 @@ class FilteredRay final : public btCollisionWorld::RayResultCallback {
   bool hitTriggers_;
   bool all_;
   btVector3 from_, to_;
+  const NearbyTriangleStore* nearby_;
 };
 
 // What the caller sees of a hit `h` on the ray from `origin` along `unit`, `distance` long.
@@ -219,16 +231,21 @@ struct BatchSegment {
 
 void PhysicsWorld::RaycastBatch(const BatchRay* rays, std::size_t count, const RaycastOptions& options,
                                 std::optional<RaycastHit>* hits) {
-  CastBatch(rays, count, options, hits, true);
+  CastBatch(rays, count, options, hits, true, nullptr);
 }
 
 void PhysicsWorld::RaycastBatchInStep(const BatchRay* rays, std::size_t count, const RaycastOptions& options,
-                                      std::optional<RaycastHit>* hits) {
-  CastBatch(rays, count, options, hits, false);
+                                      std::optional<RaycastHit>* hits, NearbyTriangles* nearby) {
+  CastBatch(rays, count, options, hits, false, nearby);
+}
+
+void PhysicsWorld::StaticGeometryChanged(const btCollisionObject& object) {
+  if (NearbyTriangleStore::Keeps(object)) ++staticGeometryVersion_;
 }
 
 void PhysicsWorld::CastBatch(const BatchRay* rays, std::size_t count, const RaycastOptions& options,
-                             std::optional<RaycastHit>* hits, bool sync) {
+                             std::optional<RaycastHit>* hits, bool sync, NearbyTriangles* lent) {
+  NearbyTriangleStore* nearby = lent ? &lent->store() : nullptr;
   constexpr std::size_t kMaxBatch = 16;
   if (count > kMaxBatch) {
     for (std::size_t i = 0; i < count; ++i) {
@@ -267,10 +284,18 @@ void PhysicsWorld::CastBatch(const BatchRay* rays, std::size_t count, const Rayc
   const btVector3 margin(0.01f, 0.01f, 0.01f);
   const btDbvtVolume volume = btDbvtVolume::FromMM(lo - margin, hi + margin);
   RayBatchScratch& scratch = *rayBatch_;
-  scratch.leaves.resize(0);
   LeafCollector collect(scratch.leaves);
-  // The dynamic set first, then the fixed one, as the broadphase's own ray walk goes.
   auto& broadphase = static_cast<btDbvtBroadphase&>(*broadphase_);
+  if (nearby && !nearby->Covers(this, staticGeometryVersion_, lo, hi)) {
+    // The rays left the region the store holds (or the level changed): gather around them anew.
+    const btVector3 room(NearbyTriangleStore::kRoom, NearbyTriangleStore::kRoom, NearbyTriangleStore::kRoom);
+    const btDbvtVolume region = btDbvtVolume::FromMM(lo - room, hi + room);
+    scratch.leaves.resize(0);
+    for (btDbvt& set : broadphase.m_sets) set.collideTVNoStackAlloc(set.m_root, region, scratch.stack, collect);
+    nearby->Gather(this, staticGeometryVersion_, lo - room, hi + room, scratch.leaves);
+  }
+  scratch.leaves.resize(0);
+  // The dynamic set first, then the fixed one, as the broadphase's own ray walk goes.
   for (btDbvt& set : broadphase.m_sets) set.collideTVNoStackAlloc(set.m_root, volume, scratch.stack, collect);
 
   const bool hitTriggers = options.triggers == QueryTriggerInteraction::Collide ||
@@ -278,7 +303,7 @@ void PhysicsWorld::CastBatch(const BatchRay* rays, std::size_t count, const Rayc
   for (std::size_t i = 0; i < count; ++i) {
     if (!valid[i]) continue;
     const BatchSegment& s = segments[i];
-    FilteredRay ray(*this, options, hitTriggers, false, s.from, s.to);
+    FilteredRay ray(*this, options, hitTriggers, false, s.from, s.to, nearby);
     const btTransform fromPose(btMatrix3x3::getIdentity(), s.from);
     const btTransform toPose(btMatrix3x3::getIdentity(), s.to);
     for (int k = 0; k < scratch.leaves.size(); ++k) {

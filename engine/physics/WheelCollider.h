@@ -15,6 +15,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/NearbyTriangles.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/WheelFrictionCurve.h"
 
@@ -107,6 +108,7 @@ class WheelCollider final : public Behaviour {
     std::uint64_t version = 0;
     const RigidBody* body = nullptr;
     std::vector<float> x, z, m;
+    NearbyTriangles ground;  // the level's triangles under the body's wheels
   } sprungScratch_;
   const RigidBody* lastBody_ = nullptr;  // the body of the last step
   // The step in which this wheel's list of its body's wheels was last checked (sprungScratch_).
