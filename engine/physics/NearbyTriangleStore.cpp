@@ -64,7 +64,8 @@ void NearbyTriangleStore::Gather(const void* owner, std::uint64_t version, const
   version_ = version;
   lo_ = lo;
   hi_ = hi;
-  valid_ = true;
+  leaf_ = leaves_.data();
+  corner_ = corners_.data();
   ++gathers_;
 }
 
@@ -143,10 +144,10 @@ bool NearbyTriangleStore::Cast(const btVector3& from, const btVector3& to, const
   btScalar cut = best * ray.lambdaMax + ray.slack;
   bool found = false;
   for (int k = mesh->first; k < mesh->end; ++k) {
-    const btQuantizedBvhNode& leaf = leaves_[k];
+    const btQuantizedBvhNode& leaf = leaf_[k];
     btScalar enter = 0;
     if (ray.boxes.Compare(leaf) == mesh_ray::QuantizedBoxes::kApart || !ray.MeetsSlabs(leaf, cut, enter)) continue;
-    const float* v = corners_[k].v;
+    const float* v = corner_[k].v;
     btVector3 corners[3] = {{v[0], v[1], v[2]}, {v[3], v[4], v[5]}, {v[6], v[7], v[8]}};
     test.m_hitFraction = best;
     test.reported = false;

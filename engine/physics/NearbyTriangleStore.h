@@ -18,8 +18,9 @@
 namespace engine {
 
 // Laid out for a crowded race, where each bus's store is cold by the time its next step comes:
-// what a batch reads first (the box, the meshes) shares the first lines, the leaves' quantized
-// boxes follow four to a line, and a triangle's corners are read only for a leaf a ray meets.
+// all a batch reads of the store itself fills two lines, the leaves' quantized boxes are packed
+// four to a line, and a triangle's corners (a line of their own) are read only for a leaf a ray
+// meets.
 class alignas(64) NearbyTriangleStore {
  public:
   // How far past the rays' own box the gathered box reaches, in metres: a bus at racing speed
@@ -27,7 +28,7 @@ class alignas(64) NearbyTriangleStore {
   static constexpr float kRoom = 1.5f;
   // Meshes a store keeps at most; the triangles of any further mesh near the rays are left to
   // its tree walk.
-  static constexpr int kMaxMeshes = 4;
+  static constexpr int kMaxMeshes = 3;
 
   // Whether `object` is one whose triangles a store may keep: a static (never moving) quantized
   // triangle mesh of one part. Changes to any such object must bump the owner's version.
@@ -36,14 +37,14 @@ class alignas(64) NearbyTriangleStore {
   // Whether the store answers for rays that lie within `lo`..`hi` (world space), for `owner`'s
   // static geometry at `version`.
   bool Covers(const void* owner, std::uint64_t version, const btVector3& lo, const btVector3& hi) const {
-    return valid_ && owner == owner_ && version == version_ && lo.x() >= lo_.x() && lo.y() >= lo_.y() &&
+    return version == version_ && owner == owner_ && lo.x() >= lo_.x() && lo.y() >= lo_.y() &&
            lo.z() >= lo_.z() && hi.x() <= hi_.x() && hi.y() <= hi_.y() && hi.z() <= hi_.z();
   }
   // Forgets what it held, and gathers the leaves overlapping `lo`..`hi` (world space) of each
   // object of `leaves` (broadphase leaves) that it keeps.
   void Gather(const void* owner, std::uint64_t version, const btVector3& lo, const btVector3& hi,
               const btAlignedObjectArray<const btDbvtNode*>& leaves);
-  void Clear() { valid_ = false; }
+  void Clear() { version_ = 0; }
 
   // The nearest hit of the segment on `object`, handed to `result` as CastRayAtTriangleMesh hands
   // it (only when nearer than `result.m_closestHitFraction`); false, having reported nothing, when
@@ -61,19 +62,22 @@ class alignas(64) NearbyTriangleStore {
     int first = 0, end = 0;  // its leaves in leaves_ and corners_, in node order
   };
   // A triangle's corners as the mesh walk reads them (its part's scaling applied).
-  struct Corners {
+  struct alignas(64) Corners {
     float v[9];
   };
   bool GatherMesh(const btCollisionObject& object, const btVector3& lo, const btVector3& hi);
 
+  // What Covers and Cast read.
   btVector3 lo_{0, 0, 0}, hi_{0, 0, 0};
   const void* owner_ = nullptr;
-  std::uint64_t version_ = 0;
-  bool valid_ = false;
+  std::uint64_t version_ = 0;  // 0: nothing gathered (a physics world's count starts at 1)
+  const btQuantizedBvhNode* leaf_ = nullptr;  // leaves_ and corners_ as of the last gathering
+  const Corners* corner_ = nullptr;
+  Mesh meshes_[kMaxMeshes];
   int meshCount_ = 0;
   int gathers_ = 0;
-  Mesh meshes_[kMaxMeshes];
-  std::vector<btQuantizedBvhNode> leaves_;  // read by every ray: the quantized boxes alone
+  // Read only while gathering.
+  std::vector<btQuantizedBvhNode> leaves_;
   std::vector<Corners> corners_;
 };
 
