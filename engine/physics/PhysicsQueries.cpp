@@ -88,12 +88,24 @@ class FilteredRay final : public btCollisionWorld::RayResultCallback {
   }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return Admits(proxy) && NeedsBulletTest(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+  }
+
+  // Whether the options let a ray meet the object at all; the same answer for every ray cast with
+  // them, so a batch asks once per object.
+  bool Admits(const btBroadphaseProxy* proxy) const {
     if ((proxy->m_collisionFilterGroup & m_collisionFilterMask) == 0) return false;
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     // Objects whose every hit the options would throw away are not cast against at all: a
     // car's sensors and wheels start inside its own shell, the costliest shape on their way.
     if (object && !hitTriggers_ && !object->hasContactResponse()) return false;
     if (object && options_.ignoreBody && physics_.RigidBodyOf(object) == options_.ignoreBody) return false;
+    return true;
+  }
+
+  // Meets an admitted object's shape itself where it can; true when Bullet's own test is still
+  // needed.
+  bool NeedsBulletTest(const btCollisionObject* object) const {
     // Bullet's convex ray casts miss large boxes (a ground slab hundreds of metres across) now
     // and then; a box on its own is met exactly here instead, and so are the boxes of a body
     // made of boxes only (a bus), which spares the far costlier convex cast.
@@ -300,6 +312,17 @@ void PhysicsWorld::CastBatch(const BatchRay* rays, std::size_t count, const Rayc
 
   const bool hitTriggers = options.triggers == QueryTriggerInteraction::Collide ||
                            (options.triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
+  // Which objects the options let the rays meet, asked once for the whole batch.
+  scratch.admitted.resize(scratch.leaves.size());
+  {
+    const btVector3 none(0, 0, 0);
+    const FilteredRay filter(*this, options, hitTriggers, false, none, none);
+    for (int k = 0; k < scratch.leaves.size(); ++k) {
+      const auto* object =
+          static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(scratch.leaves[k]->data)->m_clientObject);
+      scratch.admitted[k] = filter.Admits(object->getBroadphaseHandle());
+    }
+  }
   for (std::size_t i = 0; i < count; ++i) {
     if (!valid[i]) continue;
     const BatchSegment& s = segments[i];
@@ -311,8 +334,9 @@ void PhysicsWorld::CastBatch(const BatchRay* rays, std::size_t count, const Rayc
       if (!s.Reaches(leaf)) continue;
       // Once a hit at the very start is found nothing can come nearer.
       if (ray.m_closestHitFraction == btScalar(0.f)) break;
+      if (!scratch.admitted[k]) continue;
       auto* object = static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf.data)->m_clientObject);
-      if (ray.needsCollision(object->getBroadphaseHandle()))
+      if (ray.NeedsBulletTest(object))
         btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(),
                                         object->getWorldTransform(), ray);
     }
