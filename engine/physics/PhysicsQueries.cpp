@@ -213,6 +213,21 @@ struct LeafCollector final : btDbvt::ICollide {
   btAlignedObjectArray<const btDbvtNode*>& out;
 };
 
+// The broadphase leaves a box overlaps, the dynamic set's first, then the fixed set's, as the
+// broadphase's own ray walk goes.
+void CollectLeaves(btBroadphaseInterface& broadphase, const btVector3& lo, const btVector3& hi,
+                   btAlignedObjectArray<const btDbvtNode*>& stack, btAlignedObjectArray<const btDbvtNode*>& leaves) {
+  leaves.resize(0);
+  LeafCollector collect(leaves);
+  const btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
+  for (btDbvt& set : static_cast<btDbvtBroadphase&>(broadphase).m_sets)
+    set.collideTVNoStackAlloc(set.m_root, volume, stack, collect);
+}
+
+btCollisionObject* ObjectOf(const btDbvtNode& leaf) {
+  return static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf.data)->m_clientObject);
+}
+
 // One ray of a batch, set up as the world's own ray test sets up its broadphase walk.
 struct BatchSegment {
   btVector3 from, to;
@@ -292,23 +307,16 @@ void PhysicsWorld::CastBatch(const BatchRay* rays, std::size_t count, const Rayc
     hi.setMax(s.to);
   }
   if (!any) return;
-  // A centimetre more all round, so that no leaf a ray grazes is left out by rounding.
-  const btVector3 margin(0.01f, 0.01f, 0.01f);
-  const btDbvtVolume volume = btDbvtVolume::FromMM(lo - margin, hi + margin);
   RayBatchScratch& scratch = *rayBatch_;
-  LeafCollector collect(scratch.leaves);
-  auto& broadphase = static_cast<btDbvtBroadphase&>(*broadphase_);
   if (nearby && !nearby->Covers(this, staticGeometryVersion_, lo, hi)) {
     // The rays left the region the store holds (or the level changed): gather around them anew.
     const btVector3 room(NearbyTriangleStore::kRoom, NearbyTriangleStore::kRoom, NearbyTriangleStore::kRoom);
-    const btDbvtVolume region = btDbvtVolume::FromMM(lo - room, hi + room);
-    scratch.leaves.resize(0);
-    for (btDbvt& set : broadphase.m_sets) set.collideTVNoStackAlloc(set.m_root, region, scratch.stack, collect);
+    CollectLeaves(*broadphase_, lo - room, hi + room, scratch.stack, scratch.leaves);
     nearby->Gather(this, staticGeometryVersion_, lo - room, hi + room, scratch.leaves);
   }
-  scratch.leaves.resize(0);
-  // The dynamic set first, then the fixed one, as the broadphase's own ray walk goes.
-  for (btDbvt& set : broadphase.m_sets) set.collideTVNoStackAlloc(set.m_root, volume, scratch.stack, collect);
+  // A centimetre more all round, so that no leaf a ray grazes is left out by rounding.
+  const btVector3 margin(0.01f, 0.01f, 0.01f);
+  CollectLeaves(*broadphase_, lo - margin, hi + margin, scratch.stack, scratch.leaves);
 
   const bool hitTriggers = options.triggers == QueryTriggerInteraction::Collide ||
                            (options.triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
@@ -317,11 +325,8 @@ void PhysicsWorld::CastBatch(const BatchRay* rays, std::size_t count, const Rayc
   {
     const btVector3 none(0, 0, 0);
     const FilteredRay filter(*this, options, hitTriggers, false, none, none);
-    for (int k = 0; k < scratch.leaves.size(); ++k) {
-      const auto* object =
-          static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(scratch.leaves[k]->data)->m_clientObject);
-      scratch.admitted[k] = filter.Admits(object->getBroadphaseHandle());
-    }
+    for (int k = 0; k < scratch.leaves.size(); ++k)
+      scratch.admitted[k] = filter.Admits(ObjectOf(*scratch.leaves[k])->getBroadphaseHandle());
   }
   for (std::size_t i = 0; i < count; ++i) {
     if (!valid[i]) continue;
@@ -335,7 +340,7 @@ void PhysicsWorld::CastBatch(const BatchRay* rays, std::size_t count, const Rayc
       // Once a hit at the very start is found nothing can come nearer.
       if (ray.m_closestHitFraction == btScalar(0.f)) break;
       if (!scratch.admitted[k]) continue;
-      auto* object = static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf.data)->m_clientObject);
+      btCollisionObject* object = ObjectOf(leaf);
       if (ray.NeedsBulletTest(object))
         btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(),
                                         object->getWorldTransform(), ray);
