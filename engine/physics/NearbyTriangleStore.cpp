@@ -2,9 +2,10 @@
 // region (in the mesh's space, grown for rounding). A segment inside that region has a quantized
 // box inside the region's (quantizing is monotone), so every leaf Bullet's walk could hand it is
 // among them; each is then put to the same two tests the walk puts it to, and a leaf that passes
-// them passes its ancestors' too (a parent's boxes hold its children's). Leaves are kept in node
-// order and a triangle must be strictly nearer than the best so far, so among equal fractions the
-// lowest node wins, as in Bullet's walk.
+// them passes its ancestors' too (a parent's boxes hold its children's). The tree walk's reach
+// leaves out only leaves that cannot bring a hit as near as the best so far. Leaves are kept in
+// node order and a triangle must be strictly nearer than the best so far, so among equal
+// fractions the lowest node wins, as in Bullet's walk.
 #include "engine/physics/NearbyTriangleStore.h"
 
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
