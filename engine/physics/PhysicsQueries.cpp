@@ -214,14 +214,18 @@ struct LeafCollector final : btDbvt::ICollide {
 };
 
 // The broadphase leaves a box overlaps, the dynamic set's first, then the fixed set's, as the
-// broadphase's own ray walk goes.
+// broadphase's own ray walk goes; or (`fixedOnly`) the fixed set's alone, where objects that
+// have not moved for a few steps are kept.
 void CollectLeaves(btBroadphaseInterface& broadphase, const btVector3& lo, const btVector3& hi,
-                   btAlignedObjectArray<const btDbvtNode*>& stack, btAlignedObjectArray<const btDbvtNode*>& leaves) {
+                   btAlignedObjectArray<const btDbvtNode*>& stack, btAlignedObjectArray<const btDbvtNode*>& leaves,
+                   bool fixedOnly = false) {
   leaves.resize(0);
   LeafCollector collect(leaves);
   const btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
-  for (btDbvt& set : static_cast<btDbvtBroadphase&>(broadphase).m_sets)
-    set.collideTVNoStackAlloc(set.m_root, volume, stack, collect);
+  for (int set = fixedOnly ? 1 : 0; set < 2; ++set) {
+    btDbvt& tree = static_cast<btDbvtBroadphase&>(broadphase).m_sets[set];
+    tree.collideTVNoStackAlloc(tree.m_root, volume, stack, collect);
+  }
 }
 
 btCollisionObject* ObjectOf(const btDbvtNode& leaf) {
@@ -310,8 +314,9 @@ void PhysicsWorld::CastBatch(const BatchRay* rays, std::size_t count, const Rayc
   RayBatchScratch& scratch = *rayBatch_;
   if (nearby && !nearby->Covers(this, staticGeometryVersion_, lo, hi)) {
     // The rays left the region the store holds (or the level changed): gather around them anew.
+    // A mesh just added or moved is still in the dynamic set; its tree serves it until it settles.
     const btVector3 room(NearbyTriangleStore::kRoom, NearbyTriangleStore::kRoom, NearbyTriangleStore::kRoom);
-    CollectLeaves(*broadphase_, lo - room, hi + room, scratch.stack, scratch.leaves);
+    CollectLeaves(*broadphase_, lo - room, hi + room, scratch.stack, scratch.leaves, true);
     nearby->Gather(this, staticGeometryVersion_, lo - room, hi + room, scratch.leaves);
   }
   // A centimetre more all round, so that no leaf a ray grazes is left out by rounding.

@@ -272,7 +272,8 @@ struct WheelsOverPatch {
     bus.AddComponent<BoxCollider>().set_size({2.5f, 1, 8});
     body = &bus.AddComponent<RigidBody>();
     body->set_isKinematic(true);
-    physics().Sync();
+    // A few steps, for the meshes to settle among the objects that stay put, as a level's do.
+    for (int frame = 0; frame < 6; ++frame) world.Step(1.0f / 60.0f);
   }
   PhysicsWorld& physics() { return world.System<PhysicsWorld>(); }
 
