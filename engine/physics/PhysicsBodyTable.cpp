@@ -58,6 +58,7 @@ void PhysicsWorld::DetachCollider(int index) {
   }
   slot.body = -1;
   if (slot.object) {
+    StaticGeometryChanged(*slot.object);
     dynamics_->removeCollisionObject(slot.object.get());
     slot.object.reset();
   }
@@ -119,6 +120,7 @@ void PhysicsWorld::AttachCollider(int index) {
   slot.mask = static_cast<int>(world_.layers().CollisionMask(layer));
   slot.poseVersion = collider.transform().poseVersion();
   dynamics_->addCollisionObject(&object, slot.group, slot.mask);
+  StaticGeometryChanged(object);
 }
 
 void PhysicsWorld::RemoveBodyFromWorld(BodySlot& body) {
@@ -303,6 +305,7 @@ void PhysicsWorld::RefreshFilters() {
       c->group = group;
       c->mask = mask;
       dynamics_->addCollisionObject(c->object.get(), group, mask);
+      StaticGeometryChanged(*c->object);
     }
   }
 }
@@ -359,6 +362,7 @@ void PhysicsWorld::SyncAll() {
     c->poseVersion = version;
     c->object->setWorldTransform(ColliderPose(*c));
     dynamics_->updateSingleAabb(c->object.get());
+    StaticGeometryChanged(*c->object);
   }
 }
 

@@ -11,6 +11,8 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshRayCast.h"
+#include "engine/physics/NearbyTriangleStore.h"
+#include "engine/physics/NearbyTriangles.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PhysicsWorldSlots.h"
 #include "engine/physics/RigidBody.h"
@@ -70,8 +72,14 @@ bool SegmentEntersBox(const btTransform& pose, const btVector3& half, const btVe
 class FilteredRay final : public btCollisionWorld::RayResultCallback {
  public:
   FilteredRay(const PhysicsWorld& physics, const RaycastOptions& options, bool hitTriggers, bool all,
-              const btVector3& from, const btVector3& to)
-      : physics_(physics), options_(options), hitTriggers_(hitTriggers), all_(all), from_(from), to_(to) {
+              const btVector3& from, const btVector3& to, const NearbyTriangleStore* nearby = nullptr)
+      : physics_(physics),
+        options_(options),
+        hitTriggers_(hitTriggers),
+        all_(all),
+        from_(from),
+        to_(to),
+        nearby_(nearby) {
     m_collisionFilterGroup = -1;
     m_collisionFilterMask = static_cast<int>(options.layerMask);
     // The default sub-simplex cast loses centimetres against large shapes; wheels rest on these
@@ -80,12 +88,24 @@ class FilteredRay final : public btCollisionWorld::RayResultCallback {
   }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return Admits(proxy) && NeedsBulletTest(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+  }
+
+  // Whether the options let a ray meet the object at all; the same answer for every ray cast with
+  // them, so a batch asks once per object.
+  bool Admits(const btBroadphaseProxy* proxy) const {
     if ((proxy->m_collisionFilterGroup & m_collisionFilterMask) == 0) return false;
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     // Objects whose every hit the options would throw away are not cast against at all: a
     // car's sensors and wheels start inside its own shell, the costliest shape on their way.
     if (object && !hitTriggers_ && !object->hasContactResponse()) return false;
     if (object && options_.ignoreBody && physics_.RigidBodyOf(object) == options_.ignoreBody) return false;
+    return true;
+  }
+
+  // Meets an admitted object's shape itself where it can; true when Bullet's own test is still
+  // needed.
+  bool NeedsBulletTest(const btCollisionObject* object) const {
     // Bullet's convex ray casts miss large boxes (a ground slab hundreds of metres across) now
     // and then; a box on its own is met exactly here instead, and so are the boxes of a body
     // made of boxes only (a bus), which spares the far costlier convex cast.
@@ -95,10 +115,13 @@ class FilteredRay final : public btCollisionWorld::RayResultCallback {
       MeetBox(object, -1, object->getWorldTransform(), *static_cast<const btBoxShape*>(shape));
       return false;
     }
-    // A closest-hit ray walks a triangle mesh's tree only up to the nearest hit so far.
-    if (!all_ && shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE &&
-        CastRayAtTriangleMesh(from_, to_, *object, *const_cast<FilteredRay*>(this)))
-      return false;
+    // A closest-hit ray walks a triangle mesh's tree only up to the nearest hit so far, or
+    // tests the mesh's triangles its caster keeps nearby.
+    if (!all_ && shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+      auto& self = *const_cast<FilteredRay*>(this);
+      if (nearby_ && nearby_->Cast(from_, to_, *object, self)) return false;
+      if (CastRayAtTriangleMesh(from_, to_, *object, self)) return false;
+    }
     if (shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return true;
     const auto* compound = static_cast<const btCompoundShape*>(shape);
     if (!(compound->getLocalScaling() == btVector3(1, 1, 1))) return true;
@@ -167,6 +190,7 @@ class FilteredRay final : public btCollisionWorld::RayResultCallback {
   bool hitTriggers_;
   bool all_;
   btVector3 from_, to_;
+  const NearbyTriangleStore* nearby_;
 };
 
 // What the caller sees of a hit `h` on the ray from `origin` along `unit`, `distance` long.
@@ -188,6 +212,25 @@ struct LeafCollector final : btDbvt::ICollide {
   void Process(const btDbvtNode* leaf) override { out.push_back(leaf); }
   btAlignedObjectArray<const btDbvtNode*>& out;
 };
+
+// The broadphase leaves a box overlaps, the dynamic set's first, then the fixed set's, as the
+// broadphase's own ray walk goes; or (`fixedOnly`) the fixed set's alone, where objects that
+// have not moved for a few steps are kept.
+void CollectLeaves(btBroadphaseInterface& broadphase, const btVector3& lo, const btVector3& hi,
+                   btAlignedObjectArray<const btDbvtNode*>& stack, btAlignedObjectArray<const btDbvtNode*>& leaves,
+                   bool fixedOnly = false) {
+  leaves.resize(0);
+  LeafCollector collect(leaves);
+  const btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
+  for (int set = fixedOnly ? 1 : 0; set < 2; ++set) {
+    btDbvt& tree = static_cast<btDbvtBroadphase&>(broadphase).m_sets[set];
+    tree.collideTVNoStackAlloc(tree.m_root, volume, stack, collect);
+  }
+}
+
+btCollisionObject* ObjectOf(const btDbvtNode& leaf) {
+  return static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf.data)->m_clientObject);
+}
 
 // One ray of a batch, set up as the world's own ray test sets up its broadphase walk.
 struct BatchSegment {
@@ -219,16 +262,21 @@ struct BatchSegment {
 
 void PhysicsWorld::RaycastBatch(const BatchRay* rays, std::size_t count, const RaycastOptions& options,
                                 std::optional<RaycastHit>* hits) {
-  CastBatch(rays, count, options, hits, true);
+  CastBatch(rays, count, options, hits, true, nullptr);
 }
 
 void PhysicsWorld::RaycastBatchInStep(const BatchRay* rays, std::size_t count, const RaycastOptions& options,
-                                      std::optional<RaycastHit>* hits) {
-  CastBatch(rays, count, options, hits, false);
+                                      std::optional<RaycastHit>* hits, NearbyTriangles* nearby) {
+  CastBatch(rays, count, options, hits, false, nearby);
+}
+
+void PhysicsWorld::StaticGeometryChanged(const btCollisionObject& object) {
+  if (NearbyTriangleStore::Keeps(object)) ++staticGeometryVersion_;
 }
 
 void PhysicsWorld::CastBatch(const BatchRay* rays, std::size_t count, const RaycastOptions& options,
-                             std::optional<RaycastHit>* hits, bool sync) {
+                             std::optional<RaycastHit>* hits, bool sync, NearbyTriangles* lent) {
+  NearbyTriangleStore* nearby = lent ? &lent->store() : nullptr;
   constexpr std::size_t kMaxBatch = 16;
   if (count > kMaxBatch) {
     for (std::size_t i = 0; i < count; ++i) {
@@ -263,22 +311,32 @@ void PhysicsWorld::CastBatch(const BatchRay* rays, std::size_t count, const Rayc
     hi.setMax(s.to);
   }
   if (!any) return;
+  RayBatchScratch& scratch = *rayBatch_;
+  if (nearby && !nearby->Covers(this, staticGeometryVersion_, lo, hi)) {
+    // The rays left the region the store holds (or the level changed): gather around them anew.
+    // A mesh just added or moved is still in the dynamic set; its tree serves it until it settles.
+    const btVector3 room(NearbyTriangleStore::kRoom, NearbyTriangleStore::kRoom, NearbyTriangleStore::kRoom);
+    CollectLeaves(*broadphase_, lo - room, hi + room, scratch.stack, scratch.leaves, true);
+    nearby->Gather(this, staticGeometryVersion_, lo - room, hi + room, scratch.leaves);
+  }
   // A centimetre more all round, so that no leaf a ray grazes is left out by rounding.
   const btVector3 margin(0.01f, 0.01f, 0.01f);
-  const btDbvtVolume volume = btDbvtVolume::FromMM(lo - margin, hi + margin);
-  RayBatchScratch& scratch = *rayBatch_;
-  scratch.leaves.resize(0);
-  LeafCollector collect(scratch.leaves);
-  // The dynamic set first, then the fixed one, as the broadphase's own ray walk goes.
-  auto& broadphase = static_cast<btDbvtBroadphase&>(*broadphase_);
-  for (btDbvt& set : broadphase.m_sets) set.collideTVNoStackAlloc(set.m_root, volume, scratch.stack, collect);
+  CollectLeaves(*broadphase_, lo - margin, hi + margin, scratch.stack, scratch.leaves);
 
   const bool hitTriggers = options.triggers == QueryTriggerInteraction::Collide ||
                            (options.triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
+  // Which objects the options let the rays meet, asked once for the whole batch.
+  scratch.admitted.resize(scratch.leaves.size());
+  {
+    const btVector3 none(0, 0, 0);
+    const FilteredRay filter(*this, options, hitTriggers, false, none, none);
+    for (int k = 0; k < scratch.leaves.size(); ++k)
+      scratch.admitted[k] = filter.Admits(ObjectOf(*scratch.leaves[k])->getBroadphaseHandle());
+  }
   for (std::size_t i = 0; i < count; ++i) {
     if (!valid[i]) continue;
     const BatchSegment& s = segments[i];
-    FilteredRay ray(*this, options, hitTriggers, false, s.from, s.to);
+    FilteredRay ray(*this, options, hitTriggers, false, s.from, s.to, nearby);
     const btTransform fromPose(btMatrix3x3::getIdentity(), s.from);
     const btTransform toPose(btMatrix3x3::getIdentity(), s.to);
     for (int k = 0; k < scratch.leaves.size(); ++k) {
@@ -286,8 +344,9 @@ void PhysicsWorld::CastBatch(const BatchRay* rays, std::size_t count, const Rayc
       if (!s.Reaches(leaf)) continue;
       // Once a hit at the very start is found nothing can come nearer.
       if (ray.m_closestHitFraction == btScalar(0.f)) break;
-      auto* object = static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf.data)->m_clientObject);
-      if (ray.needsCollision(object->getBroadphaseHandle()))
+      if (!scratch.admitted[k]) continue;
+      btCollisionObject* object = ObjectOf(leaf);
+      if (ray.NeedsBulletTest(object))
         btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(),
                                         object->getWorldTransform(), ray);
     }

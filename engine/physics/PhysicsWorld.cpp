@@ -53,6 +53,7 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
   rayBatch_ = std::make_unique<RayBatchScratch>();
   rayBatch_->leaves.reserve(256);
   rayBatch_->stack.reserve(256);
+  rayBatch_->admitted.reserve(256);
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),

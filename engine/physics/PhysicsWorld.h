@@ -38,6 +38,7 @@ class btRigidBody;
 namespace engine {
 
 class Collider;
+class NearbyTriangles;
 class RigidBody;
 class SceneObject;
 class WheelCollider;
@@ -110,8 +111,10 @@ class PhysicsWorld final : public WorldSystem {
   void RaycastBatch(const BatchRay* rays, std::size_t count, const RaycastOptions& options,
                     std::optional<RaycastHit>* hits);
   // The same against the simulation exactly as it stands, for code inside the step (wheels).
+  // A caster whose rays stay near where they were (a body's wheels) may lend a store of the
+  // static mesh triangles around them, which then answers for those meshes with the same hits.
   void RaycastBatchInStep(const BatchRay* rays, std::size_t count, const RaycastOptions& options,
-                          std::optional<RaycastHit>* hits);
+                          std::optional<RaycastHit>* hits, NearbyTriangles* nearby = nullptr);
   // Every hit along the ray, nearest first.
   std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
                                      const RaycastOptions& options = {});
@@ -129,6 +132,9 @@ class PhysicsWorld final : public WorldSystem {
   // another body: wheels keep the list of their body's wheels while it stands.
   std::uint64_t wheelSetVersion() const { return wheelSetVersion_; }
   void WheelSetChanged() { ++wheelSetVersion_; }
+  // Bumped whenever an object a store of nearby triangles may keep (a static triangle mesh) comes,
+  // goes, moves or is filtered anew: stores gathered at an older version are gathered again.
+  std::uint64_t staticGeometryVersion() const { return staticGeometryVersion_; }
   // The simulated body of a component, after bringing the simulation up to date; null when the
   // component is not simulated.
   btRigidBody* BodyOf(const RigidBody& body);
@@ -181,7 +187,8 @@ class PhysicsWorld final : public WorldSystem {
   int ColliderSlotOf(const btCollisionObject* object, int childIndex) const;
   int BodySlotOf(const btCollisionObject* object) const;
   void CastBatch(const BatchRay* rays, std::size_t count, const RaycastOptions& options,
-                 std::optional<RaycastHit>* hits, bool sync);
+                 std::optional<RaycastHit>* hits, bool sync, NearbyTriangles* nearby);
+  void StaticGeometryChanged(const btCollisionObject& object);
   std::optional<RaycastHit> CastClosest(const Vector3& origin, const Vector3& direction,
                                         const RaycastOptions& options, bool sync);
   // Casts the ray and reports its hits (nearest first; only the nearest unless `all`).
@@ -210,6 +217,7 @@ class PhysicsWorld final : public WorldSystem {
   std::vector<int> freeBodySlots_;
   std::vector<Ref<WheelCollider>> wheels_;
   std::uint64_t wheelSetVersion_ = 1;
+  std::uint64_t staticGeometryVersion_ = 1;
   bool structureDirty_ = false;
 
   // The pairs touching after the last step and the storage contact delivery reuses each step

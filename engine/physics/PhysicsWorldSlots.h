@@ -116,6 +116,7 @@ struct PhysicsWorld::ContactBook {
 struct PhysicsWorld::RayBatchScratch {
   btAlignedObjectArray<const btDbvtNode*> leaves;
   btAlignedObjectArray<const btDbvtNode*> stack;
+  btAlignedObjectArray<bool> admitted;  // leaves[k]'s object may be met by the batch's rays
 };
 
 }  // namespace engine

@@ -204,7 +204,7 @@ void WheelCollider::CastGroundRays(const RigidBody& body, PhysicsWorld& physics)
   options.layerMask = world().layers().CollisionMask(body.gameObject().layer());
   options.triggers = QueryTriggerInteraction::Ignore;
   options.ignoreBody = &body;
-  physics.RaycastBatchInStep(rays, wheels.size(), options, hits);
+  physics.RaycastBatchInStep(rays, wheels.size(), options, hits, &sprungScratch_.ground);
   for (std::size_t i = 0; i < wheels.size(); ++i) {
     wheels[i]->groundHit_ = hits[i];
     wheels[i]->groundStep_ = step;

@@ -16,6 +16,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/BodyAbove.h"
+#include "engine/physics/NearbyTriangles.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/WheelFrictionCurve.h"
 
@@ -134,6 +135,7 @@ class alignas(64) WheelCollider final : public Behaviour {
     std::uint64_t hierarchy = 0;
     const RigidBody* body = nullptr;
     std::vector<float> x, z, m;
+    NearbyTriangles ground;  // the level's triangles under the body's wheels
   } sprungScratch_;
   const RigidBody* lastBody_ = nullptr;  // the body of the last step
   // The step in which this wheel's list of its body's wheels was last checked (sprungScratch_).

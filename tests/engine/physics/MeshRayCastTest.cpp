@@ -8,8 +8,11 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -19,6 +22,8 @@
 
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/MeshHeightGrid.h"
+#include "engine/physics/NearbyTriangleStore.h"
+#include "engine/physics/NearbyTriangles.h"
 
 #include "PhysicsFixture.h"
 
@@ -242,6 +247,123 @@ TEST_F(PhysicsTest, TheNearestHitOnALevelMeshIsTheFirstOfAllItsHits) {
     EXPECT_EQ(nearest->normal, all.front().normal);
   }
   EXPECT_GT(hits, 400);
+}
+
+
+// A body's four wheel rays over the level patch, cast with a store of the triangles near them
+// and without (the tree walk): the hits must agree to the bit, step after step while the store
+// is reused, and after every change that could leave it stale.
+struct WheelsOverPatch {
+  static constexpr int kWheels = 4;
+  using Hits = std::array<std::optional<RaycastHit>, kWheels>;
+
+  WheelsOverPatch() : patch(LoadLevelPatch()) {
+    for (const PatchMesh& part : patch) {
+      SceneObject& mesh = world.CreateObject(part.name);
+      mesh.AddComponent<MeshCollider>().SetTriangles(part.vertices, part.indices);
+      meshes.push_back(&mesh);
+      for (const Vector3& v : part.vertices) {
+        low = std::min(low, v.y);
+        high = std::max(high, v.y);
+      }
+    }
+    SceneObject& bus = world.CreateObject("Bus");
+    bus.transform().set_position({-250, high + 3, 140});
+    bus.AddComponent<BoxCollider>().set_size({2.5f, 1, 8});
+    body = &bus.AddComponent<RigidBody>();
+    body->set_isKinematic(true);
+    // A few steps, for the meshes to settle among the objects that stay put, as a level's do.
+    for (int frame = 0; frame < 6; ++frame) world.Step(1.0f / 60.0f);
+  }
+  PhysicsWorld& physics() { return world.System<PhysicsWorld>(); }
+
+  // The wheels of a bus centred at (x, z), heading along z; from the store, or walking the tree.
+  Hits Cast(float x, float z, bool fromStore) {
+    PhysicsWorld::BatchRay rays[kWheels];
+    for (int i = 0; i < kWheels; ++i)
+      rays[i] = {{x + (i & 1 ? 1.2f : -1.2f), high + 0.5f, z + (i & 2 ? 3.5f : -3.5f)}, {0, -1, 0}, high - low + 1};
+    RaycastOptions options;
+    options.triggers = QueryTriggerInteraction::Ignore;
+    options.ignoreBody = body;
+    Hits hits;
+    physics().RaycastBatchInStep(rays, kWheels, options, hits.data(), fromStore ? &nearby : nullptr);
+    return hits;
+  }
+  static bool Same(const Hits& a, const Hits& b) {
+    for (int i = 0; i < kWheels; ++i) {
+      if (a[i].has_value() != b[i].has_value()) return false;
+      if (!a[i]) continue;
+      if (a[i]->collider != b[i]->collider || !SameBits(a[i]->distance, b[i]->distance)) return false;
+      for (int axis = 0; axis < 3; ++axis)
+        if (!SameBits(a[i]->normal[axis], b[i]->normal[axis])) return false;
+    }
+    return true;
+  }
+
+  World world;
+  std::vector<PatchMesh> patch;
+  std::vector<SceneObject*> meshes;  // road, ground
+  RigidBody* body = nullptr;
+  float low = 1e9f, high = -1e9f;
+  NearbyTriangles nearby;
+};
+
+TEST(NearbyTrianglesTest, WheelRaysFromTheStoreEndWhereTheTreeWalkEnds) {
+  WheelsOverPatch scene;
+  // Along the road, 0.3 m a step and more, then back across it.
+  int hits = 0, steps = 0;
+  for (int i = 0; i < 240; ++i, ++steps) {
+    const float x = i < 120 ? -272.0f + 0.3f * i : -236.0f - 0.3f * (i - 120);
+    const float z = i < 120 ? 118.0f + 0.36f * i : 161.0f - 0.1f * (i - 120);
+    const auto walked = scene.Cast(x, z, false), served = scene.Cast(x, z, true);
+    ASSERT_TRUE(WheelsOverPatch::Same(walked, served)) << "step " << i << " at " << x << ", " << z;
+    for (const auto& h : served) hits += h.has_value();
+  }
+  EXPECT_GT(hits, steps * WheelsOverPatch::kWheels * 3 / 4);
+  EXPECT_GT(scene.nearby.store().size(), 0);
+  // A store is gathered again only when a ray leaves its box: every few steps, not every one.
+  EXPECT_LT(scene.nearby.store().gathers(), steps / 4);
+}
+
+TEST(NearbyTrianglesTest, AStoreIsGatheredAnewWheneverItCouldBeStale) {
+  const auto raised = [](const PatchMesh& mesh) {
+    std::vector<Vector3> vertices = mesh.vertices;
+    for (Vector3& v : vertices) v.y += 0.25f;
+    return vertices;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(WheelsOverPatch&)> change;
+    float x = -257.0f, z = 140.0f;  // where the wheels are after the change
+  };
+  const Case cases[] = {
+      // Along itself, so that road lies under the wheels still, but other triangles of it.
+      {"road moved", [](WheelsOverPatch& s) { s.meshes[0]->transform().set_position({7.8f, 0.25f, 6.3f}); }},
+      {"road re-shaped",
+       [&](WheelsOverPatch& s) {
+         s.meshes[0]->GetComponent<MeshCollider>()->SetTriangles(raised(s.patch[0]), s.patch[0].indices);
+       }},
+      {"road removed", [](WheelsOverPatch& s) { s.world.DestroyImmediate(*s.meshes[0]); }},
+      {"road disabled", [](WheelsOverPatch& s) { s.meshes[0]->GetComponent<MeshCollider>()->set_enabled(false); }},
+      {"road on a layer the rays ignore", [](WheelsOverPatch& s) { s.meshes[0]->set_layer(2); }},
+      {"a new road above the old",
+       [&](WheelsOverPatch& s) {
+         s.world.CreateObject("road2").AddComponent<MeshCollider>().SetTriangles(raised(s.patch[0]),
+                                                                                 s.patch[0].indices);
+       }},
+      {"bus respawned elsewhere", [](WheelsOverPatch&) {}, -230.0f, 120.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WheelsOverPatch scene;
+    const auto before = scene.Cast(-257.0f, 140.0f, true);
+    ASSERT_TRUE(WheelsOverPatch::Same(before, scene.Cast(-257.0f, 140.0f, false)));
+    c.change(scene);
+    scene.physics().Sync();
+    const auto walked = scene.Cast(c.x, c.z, false);
+    ASSERT_FALSE(WheelsOverPatch::Same(before, walked)) << "the change must change what the wheels meet";
+    EXPECT_TRUE(WheelsOverPatch::Same(walked, scene.Cast(c.x, c.z, true)));
+  }
 }
 
 }  // namespace
