@@ -248,6 +248,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (!target && !scene) scene = &self.world().activeScene();
   self.parent_ = target;
   Relink(newParent);
+  ++self.world().parentChanges_;
   (target ? target->children_ : scene->roots_).push_back(std::move(owned));
   JoinParentCount();
   if (scene != self.scene_) self.SetSceneRecursive(scene);

@@ -55,6 +55,12 @@ class World {
   // comparison that nothing needs picking up.
   std::uint64_t sceneChanges() const { return sceneChanges_; }
   void NoteSceneChange() { ++sceneChanges_; }
+  // Bumped whenever a transform changes parent: what hangs below an object (the body a collider
+  // belongs to) can only change then, so systems need not ask again in frames where it did not.
+  std::uint64_t parentChanges() const { return parentChanges_; }
+  // Bumped whenever an object is given a layer: collision filters follow layers, and need no
+  // look at every body while this and the layer table stand.
+  std::uint64_t layerChanges() const { return layerChanges_; }
   // A behaviour with nothing to do (an idle particle system) leaves the frame's update walk
   // until it has work again, keeping its place in the order; the walk passes it without
   // touching it.
@@ -226,6 +232,8 @@ class World {
   Layers layers_;
   Tags tags_;
   std::uint64_t sceneChanges_ = 0;
+  std::uint64_t parentChanges_ = 0;
+  std::uint64_t layerChanges_ = 0;
   RoutineScheduler routines_{time_};
   TypeIndex typeIndex_;
 
