@@ -24,6 +24,7 @@ void ObjectRegistry::Remove(ObjectId id) {
   if (++generation == 0) generation = 1;
   free_.push_back(id.index);
   --live_;
+  ++removals_;
 }
 
 void ObjectRegistry::Clear() {
@@ -35,6 +36,7 @@ void ObjectRegistry::Clear() {
   }
   free_.clear();
   live_ = 0;
+  ++removals_;
 }
 
 }  // namespace engine

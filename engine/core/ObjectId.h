@@ -29,6 +29,9 @@ class ObjectRegistry {
   // Called when the world goes away: every handle reads null from then on.
   void Clear();
   std::size_t liveCount() const { return live_; }
+  // Counts every removal: a system holding handles can tell in one comparison that none of them
+  // can have gone since it last looked.
+  std::uint64_t removals() const { return removals_; }
 
  private:
   // Slot by slot: the object (null while free) and the generation the slot is at. Apart, so that
@@ -37,6 +40,7 @@ class ObjectRegistry {
   std::vector<std::uint32_t> generations_;
   std::vector<std::uint32_t> free_;
   std::size_t live_ = 0;
+  std::uint64_t removals_ = 0;
 };
 
 }  // namespace engine

@@ -34,7 +34,9 @@ void SceneObject::set_tag(std::string tag) {
 void SceneObject::set_layer(int layer) {
   if (!Layers::ValidLayer(layer)) return;
   layer_ = layer;
-  if (attached()) world().NoteSceneChange();
+  if (!attached()) return;
+  ++world().layerChanges_;
+  world().NoteSceneChange();
 }
 
 void SceneObject::SetActive(bool active) {

@@ -22,16 +22,30 @@ void Transform::UpdateWorld() const {
     worldPosition_ = localPosition_;
   }
   dirty_ = false;
-  if (parentTransform) ++parentTransform->cleanChildren_;
+  if (parentTransform) {
+    nextClean_ = parentTransform->firstClean_;
+    parentTransform->firstClean_ = const_cast<Transform*>(this);
+  }
   inverseFresh_ = false;
 }
 
 void Transform::LeaveParentCount() const {
-  if (const Transform* p = parent(); p && !dirty_) --p->cleanChildren_;
+  const Transform* p = parent();
+  if (!p || dirty_) return;
+  // Tolerates a transform that has left already (destruction follows the world's own leave).
+  for (Transform** at = &p->firstClean_; *at; at = &(*at)->nextClean_) {
+    if (*at != this) continue;
+    *at = nextClean_;
+    nextClean_ = nullptr;
+    return;
+  }
 }
 
 void Transform::JoinParentCount() const {
-  if (const Transform* p = parent(); p && !dirty_) ++p->cleanChildren_;
+  const Transform* p = parent();
+  if (!p || dirty_) return;
+  nextClean_ = p->firstClean_;
+  p->firstClean_ = const_cast<Transform*>(this);
 }
 
 void Transform::MarkDirty() {
@@ -46,19 +60,25 @@ void Transform::MarkDirty() {
 void Transform::NotePoseChange() {
   dirty_ = true;
   ++poseVersion_;
-  if (poseWatchers_ > 0 && attached()) world().NoteSceneChange();
+  if (poseWatcher_) poseWatcher_->NoteSceneChange();
 }
 
 void Transform::DirtyChildren() {
-  for (Transform* t = firstChild_; t && cleanChildren_ > 0; t = t->nextSibling_) {
-    if (t->dirty_) continue;
-    --cleanChildren_;
+  Transform* t = firstClean_;
+  firstClean_ = nullptr;
+  while (t) {
+    Transform* next = t->nextClean_;
+    t->nextClean_ = nullptr;
     t->NotePoseChange();
     t->DirtyChildren();
+    t = next;
   }
 }
 
-Transform::~Transform() { Relink(nullptr); }
+Transform::~Transform() {
+  LeaveParentCount();
+  Relink(nullptr);
+}
 
 void Transform::Relink(Transform* parent) {
   if (parent_) {

@@ -81,13 +81,16 @@ class Transform final : public Component {
   }
   // Systems that mirror this pose (physics colliders and bodies) watch it: only a watched pose
   // that moves counts as a scene change for them, so moving a marker or a camera costs them nothing.
-  void WatchPose(bool watch) { poseWatchers_ += watch ? 1 : -1; }
+  void WatchPose(bool watch) {
+    poseWatchers_ += watch ? 1 : -1;
+    poseWatcher_ = poseWatchers_ > 0 && attached() ? &world() : nullptr;
+  }
 
  private:
   friend class World;
   void MarkDirty();
   void NotePoseChange();
-  // Keeps the parent's count of clean children right when this transform leaves or joins it.
+  // Keeps the parent's list of clean children right when this transform leaves or joins it.
   void LeaveParentCount() const;
   void JoinParentCount() const;
   void DirtyChildren();
@@ -95,20 +98,24 @@ class Transform final : public Component {
   // Moves this transform's link from its parent's child list to `parent`'s (null: none).
   void Relink(Transform* parent);
 
-  // What the dirty walk touches on every node comes first, next to the owner pointer: a moved bus
-  // marks its whole hierarchy each step, and with many buses each line it touches is a miss.
-  mutable bool dirty_ = true;
-  // Children whose world pose is up to date: the dirty walk stops as soon as none is left, so
-  // children nobody reads (idle effects under a wheel) are not visited at every move.
-  mutable int cleanChildren_ = 0;
+  // What the dirty walk touches on every node comes first, together, behind the component's own
+  // fields: a moved bus marks its whole hierarchy each step, and with many buses each line it
+  // touches is a miss.
   // The hierarchy as the pose walks see it: the world-pose update and the dirty walk follow these
   // links without a detour through the scene objects, whose lines a frame need not touch then.
   // Children are linked newest first; the scene object keeps the sibling order.
   Transform* parent_ = nullptr;
   Transform* firstChild_ = nullptr;
   Transform* nextSibling_ = nullptr;
-  int poseWatchers_ = 0;
+  World* poseWatcher_ = nullptr;  // told of every move while watched (null: not watched)
   std::uint64_t poseVersion_ = 1;
+  // The children whose world pose is up to date, linked through nextClean_ (a transform is in
+  // its parent's list exactly while it is clean): the dirty walk visits only these, so children
+  // nobody reads (idle effects under a wheel, a dirty subtree) are not visited at every move.
+  mutable Transform* firstClean_ = nullptr;
+  mutable Transform* nextClean_ = nullptr;
+  int poseWatchers_ = 0;
+  mutable bool dirty_ = true;
 
   Vector3 localPosition_{0, 0, 0};
   Quaternion localRotation_ = Quaternion::identity();

@@ -56,9 +56,13 @@ class World {
   std::uint64_t sceneChanges() const { return sceneChanges_; }
   void NoteSceneChange() { ++sceneChanges_; }
   // Bumped whenever an object changes parent, gains or loses a component or is destroyed: what a
-  // component found by walking up its object's ancestors (a wheel's body) stands while this does.
+  // component found by walking up its object's ancestors (a wheel's body, the body a collider
+  // belongs to) stands while this does, so systems need not ask again in frames where it did not.
   std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
   void NoteHierarchyChange() { ++hierarchyVersion_; }
+  // Bumped whenever an object is given a layer: collision filters follow layers, and need no
+  // look at every body while this and the layer table stand.
+  std::uint64_t layerChanges() const { return layerChanges_; }
   // A behaviour with nothing to do (an idle particle system) leaves the frame's update walk
   // until it has work again, keeping its place in the order; the walk passes it without
   // touching it.
@@ -231,6 +235,7 @@ class World {
   Tags tags_;
   std::uint64_t sceneChanges_ = 0;
   std::uint64_t hierarchyVersion_ = 0;
+  std::uint64_t layerChanges_ = 0;
   RoutineScheduler routines_{time_};
   TypeIndex typeIndex_;
 

@@ -219,6 +219,14 @@ class PhysicsWorld final : public WorldSystem {
   std::uint64_t wheelSetVersion_ = 1;
   std::uint64_t staticGeometryVersion_ = 1;
   bool structureDirty_ = false;
+  // The world's parent changes when colliders' bodies were last checked: moving bodies move their
+  // colliders every step, but only a new parent can move a collider onto another body.
+  std::uint64_t checkedHierarchy_ = 0;
+  std::uint64_t checkedRemovals_ = 0;  // the registry's removals at that check
+  // The layer changes and layer table the filters were last compared with (see RefreshFilters).
+  std::uint64_t filteredLayerChanges_ = 0;
+  std::uint64_t filteredLayerTable_ = 0;
+  bool filtered_ = false;
 
   // The pairs touching after the last step and the storage contact delivery reuses each step
   // (PhysicsWorldSlots.h).

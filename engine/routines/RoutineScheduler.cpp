@@ -84,8 +84,9 @@ void RoutineScheduler::Destroy(Running& running) {
   running.stack.clear();
 }
 
-bool RoutineScheduler::OwnerAlive(const Behaviour* owner, ObjectId id) const {
-  return owner && owner->registry() && owner->registry()->Get(id) == owner;
+bool RoutineScheduler::OwnerAlive(const ObjectRegistry* registry, const Behaviour* owner, ObjectId id) {
+  // The id was read from this owner, so while it is alive its slot holds this owner.
+  return owner && registry && registry->Alive(id);
 }
 
 RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
@@ -104,6 +105,7 @@ RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
   running->id = nextId_++;
   running->owner = &owner;
   running->ownerId = owner.id();
+  running->registry = owner.registry().get();
   running->stack.push_back(routine.Release());
   Running& ref = *running;
   (ticking_ ? startedDuringTick_ : running_).push_back(std::move(running));
@@ -151,6 +153,7 @@ void RoutineScheduler::Advance(Running& running) {
         break;
     }
     // Every wait lasts at least until the next tick.
+    running.wait = wait.kind;
     running.readyFrame = tick_ + 1;
     return;
   }
@@ -158,11 +161,13 @@ void RoutineScheduler::Advance(Running& running) {
 
 bool RoutineScheduler::Ready(const Running& running) const {
   if (tick_ < running.readyFrame) return false;
-  const RoutineWait& wait = running.stack.back().promise().wait;
-  switch (wait.kind) {
+  switch (running.wait) {
     case RoutineWait::Kind::Scaled: return time_.timeAsDouble() + 1e-9 >= running.deadline;
     case RoutineWait::Kind::Realtime: return time_.unscaledTimeAsDouble() + 1e-9 >= running.deadline;
-    case RoutineWait::Kind::Until: return !wait.predicate || wait.predicate();
+    case RoutineWait::Kind::Until: {
+      const RoutineWait& wait = running.stack.back().promise().wait;
+      return !wait.predicate || wait.predicate();
+    }
     default: return true;
   }
 }
@@ -182,7 +187,7 @@ void RoutineScheduler::StopAllOf(const Behaviour& owner) {
 
 void RoutineScheduler::Invoke(Behaviour& owner, std::string_view operation, float delay, float interval) {
   invocations_.push_back(
-      {nextId_++, &owner, owner.id(), std::string(operation), time_.timeAsDouble() + std::max(0.0f, delay), interval});
+      {nextId_++, &owner, owner.id(), owner.registry().get(), std::string(operation), time_.timeAsDouble() + std::max(0.0f, delay), interval});
 }
 
 void RoutineScheduler::CancelInvoke(const Behaviour& owner, std::string_view operation) {
@@ -203,7 +208,7 @@ void RoutineScheduler::Tick() {
   for (std::size_t i = 0; i < running_.size(); ++i) {
     Running& running = *running_[i];
     if (running.finished) continue;
-    if (!OwnerAlive(running.owner, running.ownerId)) {
+    if (!OwnerAlive(running.registry, running.owner, running.ownerId)) {
       Destroy(running);
       continue;
     }
@@ -219,7 +224,7 @@ void RoutineScheduler::Tick() {
   const std::size_t count = invocations_.size();
   for (std::size_t i = 0; i < count; ++i) {
     if (invocations_[i].cancelled) continue;
-    if (!OwnerAlive(invocations_[i].owner, invocations_[i].ownerId)) {
+    if (!OwnerAlive(invocations_[i].registry, invocations_[i].owner, invocations_[i].ownerId)) {
       invocations_[i].cancelled = true;
       continue;
     }

@@ -40,20 +40,26 @@ class RoutineScheduler {
   void KeepFrame(void* block, std::size_t sizeClass);
 
  private:
+  // What a tick asks of every routine comes first (whether it is due, whether its owner lives),
+  // so that a routine still waiting costs one read of this record: neither its owner nor its
+  // coroutine frame is touched until it resumes.
   struct Running {
-    std::uint64_t id;
-    Behaviour* owner;
-    ObjectId ownerId;
-    std::vector<std::coroutine_handle<Routine::promise_type>> stack;  // innermost last
-    std::uint64_t readyFrame = 0;  // NextFrame and zero waits: not before this tick
-    double deadline = 0;           // Scaled / Realtime
     bool finished = false;
     bool resuming = false;
+    RoutineWait::Kind wait = RoutineWait::Kind::None;  // the innermost frame's, as it suspended
+    std::uint64_t readyFrame = 0;  // NextFrame and zero waits: not before this tick
+    double deadline = 0;           // Scaled / Realtime
+    Behaviour* owner = nullptr;
+    ObjectId ownerId;
+    const ObjectRegistry* registry = nullptr;  // the owner's, for the liveness check
+    std::uint64_t id = 0;
+    std::vector<std::coroutine_handle<Routine::promise_type>> stack;  // innermost last
   };
   struct Invocation {
     std::uint64_t id;
     Behaviour* owner;
     ObjectId ownerId;
+    const ObjectRegistry* registry;
     std::string operation;
     double due;
     float interval;  // < 0: once
@@ -64,7 +70,8 @@ class RoutineScheduler {
   // routine waits again or ends.
   void Advance(Running& running);
   bool Ready(const Running& running) const;
-  bool OwnerAlive(const Behaviour* owner, ObjectId id) const;
+  // Asks the owner's registry, not the owner, so that a check touches no behaviour.
+  static bool OwnerAlive(const ObjectRegistry* registry, const Behaviour* owner, ObjectId id);
   void Destroy(Running& running);
 
   // Moves the finished routines of `list` to the spares, keeping the order of the others.

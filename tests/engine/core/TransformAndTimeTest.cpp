@@ -176,6 +176,26 @@ TEST_F(TransformTest, ChildrenFollowOnlyTheirCurrentParent) {
   EXPECT_EQ(kids[1]->transform().parent(), &from.transform());
 }
 
+// A child that moves on its own, and is read again, is still reached by its parent's next move,
+// with everything below it; so is a sibling that never moved.
+TEST_F(TransformTest, AChildThatMovedOnItsOwnStillFollowsItsParent) {
+  SceneObject& root = world.CreateObject("Root");
+  SceneObject& arm = world.CreateObject("Arm", &root.transform());
+  SceneObject& still = world.CreateObject("Still", &root.transform());
+  SceneObject& hand = world.CreateObject("Hand", &arm.transform());
+  hand.transform().position();
+  still.transform().position();
+  arm.transform().set_localPosition({1, 0, 0});
+  ExpectNear(hand.transform().position(), {1, 0, 0});
+  root.transform().set_position({0, 5, 0});
+  ExpectNear(hand.transform().position(), {1, 5, 0});
+  ExpectNear(still.transform().position(), {0, 5, 0});
+  const auto version = still.transform().poseVersion();
+  root.transform().set_position({0, 6, 0});
+  EXPECT_NE(still.transform().poseVersion(), version);
+  ExpectNear(hand.transform().position(), {1, 6, 0});
+}
+
 class Stepper : public Behaviour {
  public:
   int steps = 0;

@@ -142,18 +142,25 @@ TEST_F(PhysicsTest, ChildCollidersMakeOneCompoundBody) {
 }
 
 // A collider put under a body, and one taken out from under it, change body with their parent:
-// the first is then part of the body, the second a fixed collider of its own.
+// the first is then part of the body, the second a fixed collider of its own. A collider whose
+// holder (not itself) changes parent changes body too.
 TEST_F(PhysicsTest, ACollidersBodyFollowsItsParent) {
   SceneObject& body = Box("Body", {0, 10, 0});
   SceneObject& post = world.CreateObject("Post");
   post.transform().set_position({5, 10, 0});
   post.AddComponent<BoxCollider>();
+  SceneObject& rack = world.CreateObject("Rack");
+  SceneObject& crate = world.CreateObject("Crate", &rack.transform());
+  crate.transform().set_position({10, 10, 0});
+  crate.AddComponent<BoxCollider>();
   SceneObject& fin = world.CreateObject("Fin", &body.transform());
   fin.transform().set_localPosition({-5, 0, 0});
   fin.AddComponent<BoxCollider>();
   Step(0.2f);  // settled into the world as they stand
   post.transform().SetParent(&body.transform(), true);
   fin.transform().SetParent(nullptr, true);
+  Step(0.1f);  // a step between the moves, so that each is picked up on its own
+  rack.transform().SetParent(&body.transform(), true);
   const float left = fin.transform().position().y;
   Step(0.5f);
   const RigidBody* rigid = body.GetComponent<RigidBody>();
@@ -161,6 +168,10 @@ TEST_F(PhysicsTest, ACollidersBodyFollowsItsParent) {
   ASSERT_TRUE(onPost.has_value());
   EXPECT_EQ(onPost->rigidbody, rigid);
   EXPECT_NEAR(onPost->point.y, post.transform().position().y + 0.5f, 1e-3f);
+  const auto onCrate = physics().Raycast({10, 20, 0}, Vector3::down(), 50.0f);
+  ASSERT_TRUE(onCrate.has_value());
+  EXPECT_EQ(onCrate->rigidbody, rigid);
+  EXPECT_LT(crate.transform().position().y, 9.0f);  // it falls with the body
   const auto onFin = physics().Raycast({-5, 20, 0}, Vector3::down(), 50.0f);
   ASSERT_TRUE(onFin.has_value());
   EXPECT_EQ(onFin->rigidbody, nullptr);
