@@ -29,7 +29,7 @@ void Transform::UpdateWorld() const {
   inverseFresh_ = false;
 }
 
-void Transform::LeaveParentCount() const {
+void Transform::LeaveCleanList() const {
   const Transform* p = parent();
   if (!p || dirty_) return;
   // Tolerates a transform that has left already (destruction follows the world's own leave).
@@ -41,7 +41,7 @@ void Transform::LeaveParentCount() const {
   }
 }
 
-void Transform::JoinParentCount() const {
+void Transform::JoinCleanList() const {
   const Transform* p = parent();
   if (!p || dirty_) return;
   nextClean_ = p->firstClean_;
@@ -50,7 +50,7 @@ void Transform::JoinParentCount() const {
 
 void Transform::MarkDirty() {
   const bool wasDirty = dirty_;
-  LeaveParentCount();
+  LeaveCleanList();
   NotePoseChange();
   // A dirty transform's subtree is dirty already (a child is cleaned only after its parent), and
   // each of those poses changed version when it turned dirty, after anyone last read it.
@@ -76,7 +76,7 @@ void Transform::DirtyChildren() {
 }
 
 Transform::~Transform() {
-  LeaveParentCount();
+  LeaveCleanList();
   Relink(nullptr);
 }
 
@@ -261,7 +261,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   auto& from = self.parent_ ? self.parent_->children_ : self.scene_->roots_;
   auto at = std::find_if(from.begin(), from.end(), [&](const auto& o) { return o.get() == &self; });
   std::unique_ptr<SceneObject> owned = std::move(*at);
-  LeaveParentCount();
+  LeaveCleanList();
   from.erase(at);
 
   Scene* scene = target ? target->scene_ : self.scene_;
@@ -270,7 +270,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Relink(newParent);
   self.world().NoteHierarchyChange();
   (target ? target->children_ : scene->roots_).push_back(std::move(owned));
-  JoinParentCount();
+  JoinCleanList();
   if (scene != self.scene_) self.SetSceneRecursive(scene);
 
   if (worldPositionStays) {

@@ -91,8 +91,8 @@ class Transform final : public Component {
   void MarkDirty();
   void NotePoseChange();
   // Keeps the parent's list of clean children right when this transform leaves or joins it.
-  void LeaveParentCount() const;
-  void JoinParentCount() const;
+  void LeaveCleanList() const;
+  void JoinCleanList() const;
   void DirtyChildren();
   void UpdateWorld() const;
   // Moves this transform's link from its parent's child list to `parent`'s (null: none).

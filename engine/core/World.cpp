@@ -268,7 +268,7 @@ void World::DestroyObjectNow(SceneObject& object) {
   auto at = std::find_if(list.begin(), list.end(), [&](const auto& o) { return o.get() == &object; });
   if (at == list.end()) return;
   std::unique_ptr<SceneObject> owned = std::move(*at);
-  object.transform().LeaveParentCount();
+  object.transform().LeaveCleanList();
   list.erase(at);
   owned.reset();
 }

@@ -22,6 +22,8 @@ namespace {
 
 using mesh_ray::NearestTriangle;
 using mesh_ray::QuantizedBoxes;
+using mesh_ray::QuantizedTreeOf;
+using mesh_ray::ReportNearest;
 using mesh_ray::SubtreeSize;
 using mesh_ray::TreeRay;
 
@@ -110,13 +112,10 @@ bool WalkNearestFirst(const TreeRay& ray, const btQuantizedBvhNode* nodes, Trian
 
 bool CastRayAtTriangleMesh(const btVector3& from, const btVector3& to, const btCollisionObject& object,
                            btCollisionWorld::RayResultCallback& result) {
-  const btCollisionShape* shape = object.getCollisionShape();
-  if (!shape || shape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) return false;
-  auto& mesh = const_cast<btBvhTriangleMeshShape&>(*static_cast<const btBvhTriangleMeshShape*>(shape));
-  btOptimizedBvh* tree = mesh.getOptimizedBvh();
-  if (!tree || !tree->isQuantized() || tree->getQuantizedNodeArray().size() == 0) return false;
+  btOptimizedBvh* tree = QuantizedTreeOf(object);
+  if (!tree) return false;
+  const auto& mesh = *static_cast<const btBvhTriangleMeshShape*>(object.getCollisionShape());
   const btStridingMeshInterface& source = *mesh.getMeshInterface();
-  if (source.getNumSubParts() != 1) return false;
 
   // The segment in the mesh's space, computed as Bullet's ray test computes it.
   const btTransform& pose = object.getWorldTransform();
@@ -134,12 +133,7 @@ bool CastRayAtTriangleMesh(const btVector3& from, const btVector3& to, const btC
   const TreeRay ray(*tree, fromLocal, toLocalPoint);
   if (!WalkNearestFirst(ray, &tree->getQuantizedNodeArray()[0], triangles, test, result.m_closestHitFraction))
     return false;
-  if (!test.reported) return true;
-  btCollisionWorld::LocalShapeInfo info;
-  info.m_shapePart = test.part_;
-  info.m_triangleIndex = test.triangle_;
-  btCollisionWorld::LocalRayResult hit(&object, &info, pose.getBasis() * test.normal_, test.m_hitFraction);
-  result.addSingleResult(hit, true);
+  if (test.reported) ReportNearest(test, test.m_hitFraction, object, result);
   return true;
 }
 

@@ -3,6 +3,8 @@
 // each node is tested exactly as Bullet's own ray walk tests it, and the triangle test is Bullet's.
 #pragma once
 
+#include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
+#include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btOptimizedBvh.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <LinearMath/btAabbUtil2.h>
@@ -149,5 +151,28 @@ struct TreeRay {
 };
 
 inline int SubtreeSize(const btQuantizedBvhNode& node) { return node.isLeafNode() ? 1 : node.getEscapeIndex(); }
+
+// The quantized tree of an object that is a triangle mesh of one part, which the walkers read;
+// null for any other object (its rays go to Bullet's own test).
+inline btOptimizedBvh* QuantizedTreeOf(const btCollisionObject& object) {
+  const btCollisionShape* shape = object.getCollisionShape();
+  if (!shape || shape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) return nullptr;
+  auto& mesh = const_cast<btBvhTriangleMeshShape&>(*static_cast<const btBvhTriangleMeshShape*>(shape));
+  btOptimizedBvh* tree = mesh.getOptimizedBvh();
+  if (!tree || !tree->isQuantized() || tree->getQuantizedNodeArray().size() == 0) return nullptr;
+  if (mesh.getMeshInterface()->getNumSubParts() != 1) return nullptr;
+  return tree;
+}
+
+// Hands the triangle `test` recorded, at `fraction`, to `result` as Bullet's ray test of the
+// mesh would have reported it (the normal in world space).
+inline void ReportNearest(const NearestTriangle& test, btScalar fraction, const btCollisionObject& object,
+                          btCollisionWorld::RayResultCallback& result) {
+  btCollisionWorld::LocalShapeInfo info;
+  info.m_shapePart = test.part_;
+  info.m_triangleIndex = test.triangle_;
+  btCollisionWorld::LocalRayResult hit(&object, &info, object.getWorldTransform().getBasis() * test.normal_, fraction);
+  result.addSingleResult(hit, true);
+}
 
 }  // namespace engine::mesh_ray

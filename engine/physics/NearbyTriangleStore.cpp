@@ -25,20 +25,10 @@ constexpr std::size_t kReservedLeaves = 128;
 // Deeper trees than this (never built for a level mesh) are left to the tree walk.
 constexpr int kMaxDepth = 256;
 
-btOptimizedBvh* QuantizedTree(const btCollisionObject& object) {
-  const btCollisionShape* shape = object.getCollisionShape();
-  if (!shape || shape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) return nullptr;
-  const auto& mesh = *static_cast<const btBvhTriangleMeshShape*>(shape);
-  btOptimizedBvh* tree = const_cast<btBvhTriangleMeshShape&>(mesh).getOptimizedBvh();
-  if (!tree || !tree->isQuantized() || tree->getQuantizedNodeArray().size() == 0) return nullptr;
-  if (mesh.getMeshInterface()->getNumSubParts() != 1) return nullptr;
-  return tree;
-}
-
 }  // namespace
 
 bool NearbyTriangleStore::Keeps(const btCollisionObject& object) {
-  return object.isStaticObject() && !object.isKinematicObject() && QuantizedTree(object);
+  return object.isStaticObject() && !object.isKinematicObject() && mesh_ray::QuantizedTreeOf(object);
 }
 
 void NearbyTriangleStore::Gather(const void* owner, std::uint64_t version, const btVector3& lo, const btVector3& hi,
@@ -71,7 +61,7 @@ void NearbyTriangleStore::Gather(const void* owner, std::uint64_t version, const
 }
 
 bool NearbyTriangleStore::GatherMesh(const btCollisionObject& object, const btVector3& lo, const btVector3& hi) {
-  btOptimizedBvh& tree = *QuantizedTree(object);
+  btOptimizedBvh& tree = *mesh_ray::QuantizedTreeOf(object);
   const auto& shape = *static_cast<const btBvhTriangleMeshShape*>(object.getCollisionShape());
   // The region in the mesh's space: the box of its eight corners, grown for the rounding of the
   // rays' own move into that space.
@@ -159,12 +149,7 @@ bool NearbyTriangleStore::Cast(const btVector3& from, const btVector3& to, const
       found = true;
     }
   }
-  if (!found) return true;
-  btCollisionWorld::LocalShapeInfo info;
-  info.m_shapePart = test.part_;
-  info.m_triangleIndex = test.triangle_;
-  btCollisionWorld::LocalRayResult hit(&object, &info, pose.getBasis() * test.normal_, best);
-  result.addSingleResult(hit, true);
+  if (found) mesh_ray::ReportNearest(test, best, object, result);
   return true;
 }
 

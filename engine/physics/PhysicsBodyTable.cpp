@@ -232,12 +232,12 @@ void PhysicsWorld::RebuildBody(int index) {
 void PhysicsWorld::RebuildStructure() {
   // Re-parenting can move a collider onto another body: check moved colliders' owners, when the
   // hierarchy has changed since the last check (a reparented collider has moved as well).
-  const bool parentsChanged = world_.hierarchyVersion() != checkedHierarchy_;
+  const bool hierarchyChanged = world_.hierarchyVersion() != checkedHierarchy_;
   checkedHierarchy_ = world_.hierarchyVersion();
   // Without a hierarchy change, a structure change or anything destroyed (a collider gone without
   // leaving, whose slot the walk below frees) since the last walk, the walk would find nothing.
   const std::uint64_t removals = world_.registry()->removals();
-  if (!parentsChanged && !structureDirty_ && removals == checkedRemovals_) return;
+  if (!hierarchyChanged && !structureDirty_ && removals == checkedRemovals_) return;
   checkedRemovals_ = removals;
   for (std::size_t i = 0; i < colliders_.size(); ++i) {
     ColliderSlot* slot = colliders_[i].get();
@@ -253,7 +253,7 @@ void PhysicsWorld::RebuildStructure() {
       structureDirty_ = true;
       continue;
     }
-    if (!parentsChanged || slot->poseVersion == collider->transform().poseVersion()) continue;
+    if (!hierarchyChanged || slot->poseVersion == collider->transform().poseVersion()) continue;
     RigidBody* rb = collider->attachedRigidbody();
     const int wanted = rb && rb->slot_ >= 0 ? rb->slot_ : -1;
     const int current = slot->body >= 0 ? slot->body : (slot->movesWithBody ? slot->ownerBody : -1);

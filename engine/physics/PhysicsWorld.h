@@ -219,8 +219,9 @@ class PhysicsWorld final : public WorldSystem {
   std::uint64_t wheelSetVersion_ = 1;
   std::uint64_t staticGeometryVersion_ = 1;
   bool structureDirty_ = false;
-  // The world's parent changes when colliders' bodies were last checked: moving bodies move their
-  // colliders every step, but only a new parent can move a collider onto another body.
+  // The world's hierarchy version when colliders' bodies were last checked: moving bodies move
+  // their colliders every step, but only a change of the hierarchy can move a collider onto
+  // another body.
   std::uint64_t checkedHierarchy_ = 0;
   std::uint64_t checkedRemovals_ = 0;  // the registry's removals at that check
   // The layer changes and layer table the filters were last compared with (see RefreshFilters).
